@@ -1,0 +1,115 @@
+// The DOS services (INT 21h) of the virtual PC over the host file system.
+//
+// Drive C: is the host root; the current directory is a host directory. Each component of a
+// name is matched case-insensitively, as a DOS drive on a Linux folder behaves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/dos_result.h"
+#include "pc/dos_stamp.h"
+#include "pc/faults.h"
+#include "pc/frontend.h"
+#include "pc/video.h"
+
+namespace pc {
+
+using Handle = std::uint16_t;
+
+// Attributes of directory entries and of create.
+namespace attribute {
+inline constexpr std::uint8_t ReadOnly = 0x01;
+inline constexpr std::uint8_t Hidden = 0x02;
+inline constexpr std::uint8_t System = 0x04;
+inline constexpr std::uint8_t Directory = 0x10;
+inline constexpr std::uint8_t Archive = 0x20;
+}  // namespace attribute
+
+// Offsets in the program prefix: the default disk transfer area and its fields.
+namespace dta {
+inline constexpr std::size_t Start = 0x80;
+inline constexpr std::size_t Attribute = 0x15;
+inline constexpr std::size_t Time = 0x16;
+inline constexpr std::size_t Date = 0x18;
+inline constexpr std::size_t Size = 0x1A;
+inline constexpr std::size_t Name = 0x1E;  // zero-terminated, at most 12 characters
+}  // namespace dta
+
+// Thrown by terminate(): ends the program with its exit code.
+struct ProgramExit {
+  int code = 0;
+};
+
+class Dos {
+ public:
+  // current_directory: the host directory that is DOS's current directory (absolute).
+  Dos(Video& video, Frontend& frontend, std::string current_directory);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // 02h and 09h: console output through the teletype; BEL rings the bell.
+  void char_out(std::uint8_t byte);
+  void string_out(std::string_view text);  // up to the first '$'
+
+  // 19h: current drive (0 = A:, 2 = C:). 47h: current directory of the default drive,
+  // without drive and leading backslash, components joined by backslashes.
+  std::uint8_t current_drive() const { return 2; }
+  std::string current_directory() const;
+
+  // 3Dh (access code 0: read), 3Ch (create or truncate), 3Fh, 40h, 3Eh, 68h (commit).
+  DosResult<Handle> open(std::string_view name, std::uint8_t access = 0);
+  DosResult<Handle> create(std::string_view name, std::uint8_t attributes = attribute::Archive);
+  DosResult<std::uint16_t> read(Handle handle, std::span<std::uint8_t> buffer);
+  DosResult<std::uint16_t> write(Handle handle, std::span<const std::uint8_t> bytes);
+  DosStatus close(Handle handle);
+  DosStatus commit(Handle handle);
+  // 41h delete, 56h rename (refused when the new name exists).
+  DosStatus remove(std::string_view name);
+  DosStatus rename(std::string_view from, std::string_view to);
+  // 57h: date and time of an open file.
+  DosResult<DosStamp> get_stamp(Handle handle);
+  DosStatus set_stamp(Handle handle, DosStamp stamp);
+
+  // 4Eh and 4Fh: results go into the disk transfer area of the program prefix.
+  DosStatus find_first(std::string_view pattern, std::uint8_t attributes);
+  DosStatus find_next();
+  std::span<std::uint8_t, 256> program_prefix() { return prefix_; }
+  std::span<const std::uint8_t, 256> program_prefix() const { return prefix_; }
+
+  // 4Ch.
+  [[noreturn]] void terminate(int exit_code);
+
+  FaultPlan& faults() { return faults_; }
+
+  // The host path a DOS name stands for, or nothing when the drive or a folder is missing.
+  std::optional<std::string> host_path(std::string_view name) const;
+
+ private:
+  struct FoundEntry {
+    std::string name;  // upper case 8.3
+    std::uint8_t attributes = 0;
+    DosStamp stamp;
+    std::uint32_t size = 0;
+  };
+  int host_fd(Handle handle) const;
+  DosResult<Handle> take_handle(int fd);
+  void fill_dta(const FoundEntry& entry);
+
+  Video& video_;
+  Frontend& frontend_;
+  std::string current_directory_;
+  std::array<int, 20> handles_{};  // host descriptors; -1 for a free handle
+  std::array<std::uint8_t, 256> prefix_{};
+  std::vector<FoundEntry> found_;
+  std::size_t found_next_ = 0;
+  FaultPlan faults_;
+};
+
+}  // namespace pc

@@ -1,0 +1,36 @@
+// Faults that tests inject into the virtual DOS: the Nth call of a kind fails.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+// The DOS calls that can be made to fail.
+enum class DosCall : std::uint8_t { Open, Create, Read, Write, Close, Delete, Rename, Commit };
+inline constexpr std::size_t DosCallKinds = 8;
+
+class FaultPlan {
+ public:
+  // The nth call of this kind from now on (1 = the next one) fails. For Write the call
+  // writes only half of the bytes (a full disk); the others fail without doing anything,
+  // except Close, which closes the file and then reports the failure.
+  void fail(DosCall call, unsigned nth = 1);
+  // Counts the call and tells whether it is to fail.
+  bool next_fails(DosCall call);
+  // How many calls of this kind were made since the start.
+  unsigned count(DosCall call) const { return counts_[index(call)]; }
+
+ private:
+  static std::size_t index(DosCall call) { return static_cast<std::size_t>(call); }
+  struct Planned {
+    DosCall call;
+    unsigned at;  // the count at which the call fails
+  };
+  std::array<unsigned, DosCallKinds> counts_{};
+  std::vector<Planned> planned_;
+};
+
+}  // namespace pc
