@@ -44,7 +44,9 @@ inline constexpr Key End{0x00, 0x4F};
 inline constexpr Key Ins{0x00, 0x52};
 inline constexpr Key Del{0x00, 0x53};
 // F1 to F10: scan codes 3Bh to 44h.
-constexpr Key function(int n) { return Key{0x00, static_cast<std::uint8_t>(0x3A + n)}; }
+constexpr Key function(int n) {
+  return Key{0x00, static_cast<std::uint8_t>(0x3A + n)};
+}
 // Alt and a letter: character 00h, the letter's scan code.
 std::optional<Key> alt(char letter);
 // Ctrl and a letter: character 01h..1Ah, the letter's scan code.

@@ -19,7 +19,7 @@ struct CursorPosition {
 // The answer of the EGA-information service (INT 10h, AH=12h, BL=10h): BL stays 10h when
 // no EGA or VGA answers.
 struct EgaInfo {
-  std::uint8_t bh = 0;  // 0 colour, 1 monochrome
+  std::uint8_t bh = 0;     // 0 colour, 1 monochrome
   std::uint8_t bl = 0x10;  // memory size code, or 10h when the service is unknown
 };
 
@@ -44,13 +44,13 @@ class Video {
   std::uint8_t peek(std::uint16_t segment, std::uint16_t offset) const;
 
   // INT 10h services.
-  std::uint8_t video_mode() const { return mode_; }                 // 0Fh
-  void set_video_mode(std::uint8_t mode);                           // 00h
-  void set_cursor(std::uint8_t row, std::uint8_t column);           // 02h, page 0
-  CursorPosition cursor() const { return cursor_; }                 // 03h, page 0
+  std::uint8_t video_mode() const { return mode_; }        // 0Fh
+  void set_video_mode(std::uint8_t mode);                  // 00h
+  void set_cursor(std::uint8_t row, std::uint8_t column);  // 02h, page 0
+  CursorPosition cursor() const { return cursor_; }        // 03h, page 0
   void scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
-                 std::uint8_t bottom, std::uint8_t right);          // 06h
-  EgaInfo ega_info() const;                                         // 12h / 10h
+                 std::uint8_t bottom, std::uint8_t right);  // 06h
+  EgaInfo ega_info() const;                                 // 12h / 10h
   // The BIOS data area (segment 0040h).
   std::uint8_t bios_byte(std::uint16_t offset) const;
   std::uint16_t bios_word(std::uint16_t offset) const;

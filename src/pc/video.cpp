@@ -1,0 +1,170 @@
+#include "pc/video.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pc {
+namespace {
+
+constexpr std::uint8_t BlankAttribute = 0x07;
+
+std::uint8_t initial_mode(Adapter adapter) {
+  return adapter == Adapter::Mda ? 0x07 : 0x03;
+}
+
+}  // namespace
+
+Video::Video(Adapter adapter, Frontend& frontend)
+    : adapter_(adapter), frontend_(frontend), mode_(initial_mode(adapter)) {
+  for (auto* screen : {&colour_, &mono_}) {
+    for (std::size_t i = 0; i < screen->size(); i += 2) {
+      (*screen)[i] = ' ';
+      (*screen)[i + 1] = BlankAttribute;
+    }
+  }
+}
+
+std::span<std::uint8_t, ScreenBytes> Video::memory(std::uint16_t segment) {
+  if (segment == ColourSegment) return colour_;
+  if (segment == MonoSegment) return mono_;
+  throw std::invalid_argument("no screen memory at this segment");
+}
+
+std::span<const std::uint8_t, ScreenBytes> Video::memory(std::uint16_t segment) const {
+  if (segment == ColourSegment) return colour_;
+  if (segment == MonoSegment) return mono_;
+  throw std::invalid_argument("no screen memory at this segment");
+}
+
+std::uint16_t Video::displayed_segment() const {
+  return adapter_ == Adapter::Mda ? MonoSegment : ColourSegment;
+}
+
+void Video::poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  if (offset >= ScreenBytes) return;
+  memory(segment)[offset] = value;
+  changed();
+}
+
+void Video::poke_cell(std::uint16_t segment, std::uint16_t offset, std::uint8_t character,
+                      std::uint8_t attribute) {
+  if (offset + 1 >= ScreenBytes) return;
+  auto screen = memory(segment);
+  screen[offset] = character;
+  screen[offset + 1] = attribute;
+  changed();
+}
+
+std::uint8_t Video::peek(std::uint16_t segment, std::uint16_t offset) const {
+  if (offset >= ScreenBytes) return 0;
+  return memory(segment)[offset];
+}
+
+void Video::set_video_mode(std::uint8_t mode) {
+  mode_ = mode;
+  auto screen = memory(displayed_segment());
+  for (std::size_t i = 0; i < screen.size(); i += 2) {
+    screen[i] = ' ';
+    screen[i + 1] = BlankAttribute;
+  }
+  cursor_ = {};
+  changed();
+}
+
+void Video::set_cursor(std::uint8_t row, std::uint8_t column) {
+  cursor_ = {row, column};
+  changed();
+}
+
+void Video::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+                      std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
+  bottom = std::min<std::uint8_t>(bottom, ScreenRows - 1);
+  right = std::min<std::uint8_t>(right, ScreenColumns - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines >= height) lines = static_cast<std::uint8_t>(height);
+  auto screen = memory(displayed_segment());
+  auto cell = [&](int row, int column) { return (row * ScreenColumns + column) * 2; };
+  for (int row = top; row <= bottom; ++row) {
+    const int from = row + lines;
+    for (int column = left; column <= right; ++column) {
+      const int to_cell = cell(row, column);
+      if (from <= bottom) {
+        const int from_cell = cell(from, column);
+        screen[to_cell] = screen[from_cell];
+        screen[to_cell + 1] = screen[from_cell + 1];
+      } else {
+        screen[to_cell] = ' ';
+        screen[to_cell + 1] = attribute;
+      }
+    }
+  }
+  changed();
+}
+
+EgaInfo Video::ega_info() const {
+  if (adapter_ == Adapter::Vga) return EgaInfo{.bh = 0x00, .bl = 0x03};
+  return EgaInfo{};
+}
+
+std::uint8_t Video::bios_byte(std::uint16_t offset) const {
+  switch (offset) {
+    case 0x49:
+      return mode_;
+    case 0x63:
+      return static_cast<std::uint8_t>(bios_word(0x63) & 0xFF);
+    case 0x64:
+      return static_cast<std::uint8_t>(bios_word(0x63) >> 8);
+    case 0x87:
+      // EGA flags: bit 3 clear means the EGA/VGA is the active display.
+      return adapter_ == Adapter::Vga ? 0x60 : 0x00;
+    default:
+      return 0;
+  }
+}
+
+std::uint16_t Video::bios_word(std::uint16_t offset) const {
+  if (offset == 0x63) return adapter_ == Adapter::Mda ? 0x03B4 : 0x03D4;
+  if (offset == 0x4A) return ScreenColumns;
+  return static_cast<std::uint16_t>(bios_byte(offset) | (bios_byte(offset + 1) << 8));
+}
+
+std::uint8_t Video::in_port(std::uint16_t port) const {
+  // Status register: bit 0 (display enable off, retrace) and bit 3 (vertical retrace) set.
+  if (port == 0x3DA || port == 0x3BA) return 0x09;
+  return 0xFF;
+}
+
+void Video::line_feed() {
+  if (cursor_.row >= ScreenRows - 1) {
+    scroll_up(1, 0x07, 0, 0, ScreenRows - 1, ScreenColumns - 1);
+    cursor_.row = ScreenRows - 1;
+  } else {
+    ++cursor_.row;
+  }
+}
+
+void Video::teletype(std::uint8_t byte) {
+  switch (byte) {
+    case 0x0D:
+      cursor_.column = 0;
+      break;
+    case 0x0A:
+      line_feed();
+      break;
+    case 0x08:
+      if (cursor_.column > 0) --cursor_.column;
+      break;
+    default:
+      if (cursor_.row >= ScreenRows) line_feed();
+      memory(displayed_segment())[(cursor_.row * ScreenColumns + cursor_.column) * 2] = byte;
+      if (++cursor_.column >= ScreenColumns) {
+        cursor_.column = 0;
+        line_feed();
+      }
+      break;
+  }
+  changed();
+}
+
+}  // namespace pc

@@ -1,0 +1,46 @@
+#include "support/screen.h"
+
+namespace test {
+namespace {
+std::size_t cell(int row, int column) {
+  return static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2);
+}
+}  // namespace
+
+std::string text_at(const pc::Video& video, int row, int column, int length) {
+  if (length < 0) length = pc::ScreenColumns - column;
+  std::string text;
+  const auto screen = video.displayed();
+  for (int i = 0; i < length; ++i) text += static_cast<char>(screen[cell(row, column + i)]);
+  return text;
+}
+
+std::string row_text(const pc::Video& video, int row) {
+  std::string text = text_at(video, row);
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
+}
+
+std::uint8_t char_at(const pc::Video& video, int row, int column) {
+  return video.displayed()[cell(row, column)];
+}
+
+std::uint8_t attribute_at(const pc::Video& video, int row, int column) {
+  return video.displayed()[cell(row, column) + 1];
+}
+
+std::vector<std::uint8_t> attributes_at(const pc::Video& video, int row, int column, int length) {
+  std::vector<std::uint8_t> attributes;
+  for (int i = 0; i < length; ++i) attributes.push_back(attribute_at(video, row, column + i));
+  return attributes;
+}
+
+bool all_attribute(const pc::Video& video, int row, int column, int length,
+                   std::uint8_t attribute) {
+  for (int i = 0; i < length; ++i) {
+    if (attribute_at(video, row, column + i) != attribute) return false;
+  }
+  return true;
+}
+
+}  // namespace test
