@@ -75,7 +75,9 @@ bool start_up(Patcher& p) {
   return true;
 }
 
-void end_pass() { throw EndPass{}; }
+void end_pass() {
+  throw EndPass{};
+}
 
 void report_failure(Patcher& p, std::string_view text) {
   p.screen.ring_bell();
@@ -158,7 +160,9 @@ PieceResult write_piece(Patcher& p) {
   return PieceResult::More;
 }
 
-bool commit_temp_file(Patcher& p) { return p.pc.dos.commit(p.temp_file_handle).ok(); }
+bool commit_temp_file(Patcher& p) {
+  return p.pc.dos.commit(p.temp_file_handle).ok();
+}
 
 bool close_temp_file(Patcher& p) {
   if (!p.temp_file_open) return true;

@@ -42,8 +42,12 @@ pc::Key PatcherScreen::wait_key() {
   return key;
 }
 
-void PatcherScreen::place_exit_cursor() { pc_.video.set_cursor(ExitRow, 0); }
+void PatcherScreen::place_exit_cursor() {
+  pc_.video.set_cursor(ExitRow, 0);
+}
 
-void PatcherScreen::ring_bell() { pc_.dos.string_out("\x07$"); }
+void PatcherScreen::ring_bell() {
+  pc_.dos.string_out("\x07$");
+}
 
 }  // namespace dirmend

@@ -33,8 +33,8 @@ bool scan_piece(Patcher& p, std::size_t length) {
   const std::size_t file_end = data_end(p);
   std::size_t from = 0;
   for (;;) {
-    const auto found = std::find(piece.begin() + static_cast<std::ptrdiff_t>(from), piece.end(),
-                                 SearchPattern[0]);
+    const auto found =
+        std::find(piece.begin() + static_cast<std::ptrdiff_t>(from), piece.end(), SearchPattern[0]);
     if (found == piece.end()) return false;
     const auto start = static_cast<std::size_t>(found - piece.begin());
     std::size_t i = 1;

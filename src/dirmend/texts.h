@@ -35,7 +35,6 @@ inline constexpr std::string_view NotFoundText =
     "\r\r\xFF\x0C<<< BUG Pattern to fix was NOT found in \"COMMAND.COM\" >>>";
 inline constexpr std::string_view RenameErrorText = "\r\r\xFF\x0C<<< ReNaming file Error! >>>";
 // A COMMAND.COM that does not fit in FileImage is refused before anything is written.
-inline constexpr std::string_view TooLargeText =
-    "\r\r\xFF\x0C<<< \"COMMAND.COM\" is too large >>>";
+inline constexpr std::string_view TooLargeText = "\r\r\xFF\x0C<<< \"COMMAND.COM\" is too large >>>";
 
 }  // namespace dirmend::texts

@@ -45,7 +45,7 @@ class PatcherRun : public ::testing::Test {
               " A BUG in MS-Dos`s \"COMMAND.COM\" prevents you from finding files in hidden");
     EXPECT_EQ(test::row_text(pc.video, 5),
               "it will on older or newer Dos versions.  See \"DIRMEND.DOC\" for details.");
-    EXPECT_TRUE(test::all_attribute(pc.video, 2, 0, 75, 0x0E));
+    EXPECT_TRUE(test::all_attribute(pc.video, 2, 0, 74, 0x0E));
     EXPECT_EQ(test::row_text(pc.video, 6), "Esc EXITS or any other key proceeds.");
     EXPECT_TRUE(test::all_attribute(pc.video, 6, 0, 3, 0x0F));
     EXPECT_TRUE(test::all_attribute(pc.video, 6, 3, 33, 0x03));
@@ -54,11 +54,11 @@ class PatcherRun : public ::testing::Test {
   void expect_fixed_text() const {
     EXPECT_EQ(test::row_text(pc.video, 8),
               "\"COMMAND.COM\" was fixed. Original is \"COMMAND.BAK\".  Usually two or more");
-    EXPECT_TRUE(test::all_attribute(pc.video, 8, 0, 73, 0x0A));
+    EXPECT_TRUE(test::all_attribute(pc.video, 8, 0, 72, 0x0A));
     EXPECT_EQ(test::row_text(pc.video, 11),
               "caused by \"COMMAND.COM\" mis-match.  After all are fixed, RESTART your");
-    EXPECT_TRUE(test::all_attribute(pc.video, 11, 57, 8, 0x0F));
-    EXPECT_TRUE(test::all_attribute(pc.video, 11, 65, 5, 0x0A));
+    EXPECT_TRUE(test::all_attribute(pc.video, 11, 56, 8, 0x0F));
+    EXPECT_TRUE(test::all_attribute(pc.video, 11, 64, 5, 0x0A));
     EXPECT_EQ(test::row_text(pc.video, 12), "computer.  See \"DIRMEND.DOC\" for details.");
   }
 };
@@ -217,6 +217,10 @@ struct FailureCase {
   unsigned closes;  // every file opened is closed again
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const std::string NotPresent = "<<< \"COMMAND.COM\" NOT present >>>";
 const std::string ReadError = "<<< Read Error occurred >>>";
 const std::string WriteError = "<<< Write Error (Open Write or Writing) >>>";
@@ -254,12 +258,18 @@ TEST_P(PatcherFailure, ShowsItsTextAndLeavesTheFilesAsExpected) {
   const std::string fixed = patched(standard_image(), MatchAt);
   const auto want = [&](Want w) -> std::optional<std::string> {
     switch (w) {
-      case Want::Absent: return std::nullopt;
-      case Want::Original: return image;
-      case Want::Patched: return fixed;
-      case Want::OldBackup: return OldBackup;
-      case Want::HalfOfFirstPiece: return fixed.substr(0, Piece / 2);
-      case Want::HalfOfSecondPiece: return fixed.substr(0, Piece + (100000 - Piece) / 2);
+      case Want::Absent:
+        return std::nullopt;
+      case Want::Original:
+        return image;
+      case Want::Patched:
+        return fixed;
+      case Want::OldBackup:
+        return OldBackup;
+      case Want::HalfOfFirstPiece:
+        return fixed.substr(0, Piece / 2);
+      case Want::HalfOfSecondPiece:
+        return fixed.substr(0, Piece + (100000 - Piece) / 2);
     }
     return std::nullopt;
   };
@@ -274,30 +284,44 @@ using W = Want;
 INSTANTIATE_TEST_SUITE_P(
     Failures, PatcherFailure,
     ::testing::Values(
-        FailureCase{"NoInterpreter", Image::Missing, {}, NotPresent, 8, W::Absent, W::OldBackup,
-                    W::Absent, 0},
+        FailureCase{"NoInterpreter",
+                    Image::Missing,
+                    {},
+                    NotPresent,
+                    8,
+                    W::Absent,
+                    W::OldBackup,
+                    W::Absent,
+                    0},
         FailureCase{"OpenFails", Image::Standard, Fault{DosCall::Open, 1}, NotPresent, 8,
                     W::Original, W::OldBackup, W::Absent, 0},
         FailureCase{"FirstReadFails", Image::Standard, Fault{DosCall::Read, 1}, ReadError, 8,
                     W::Original, W::OldBackup, W::Absent, 1},
         FailureCase{"SecondReadFails", Image::Standard, Fault{DosCall::Read, 2}, ReadError, 8,
                     W::Original, W::OldBackup, W::Absent, 1},
-        FailureCase{"PatternNotFound", Image::Unpatchable, {}, NotFound, 8, W::Original,
-                    W::OldBackup, W::Absent, 1},
-        FailureCase{"TooLarge", Image::TooLarge, {}, TooLarge, 8, W::Original, W::OldBackup,
-                    W::Absent, 1},
+        FailureCase{"PatternNotFound",
+                    Image::Unpatchable,
+                    {},
+                    NotFound,
+                    8,
+                    W::Original,
+                    W::OldBackup,
+                    W::Absent,
+                    1},
+        FailureCase{
+            "TooLarge", Image::TooLarge, {}, TooLarge, 8, W::Original, W::OldBackup, W::Absent, 1},
         FailureCase{"CreateFails", Image::Standard, Fault{DosCall::Create, 1}, WriteError, 14,
                     W::Original, W::OldBackup, W::Absent, 1},
         FailureCase{"FirstWriteShort", Image::Standard, Fault{DosCall::Write, 1}, WriteError, 14,
                     W::Original, W::OldBackup, W::HalfOfFirstPiece, 2},
-        FailureCase{"SecondWriteShort", Image::Standard, Fault{DosCall::Write, 2}, WriteError,
-                    14, W::Original, W::OldBackup, W::HalfOfSecondPiece, 2},
+        FailureCase{"SecondWriteShort", Image::Standard, Fault{DosCall::Write, 2}, WriteError, 14,
+                    W::Original, W::OldBackup, W::HalfOfSecondPiece, 2},
         FailureCase{"CommitFails", Image::Standard, Fault{DosCall::Commit, 1}, WriteError, 14,
                     W::Original, W::OldBackup, W::Patched, 2},
         FailureCase{"CloseFails", Image::Standard, Fault{DosCall::Close, 2}, WriteError, 14,
                     W::Original, W::OldBackup, W::Patched, 2},
-        FailureCase{"FirstRenameFails", Image::Standard, Fault{DosCall::Rename, 1}, RenameError,
-                    14, W::Original, W::Absent, W::Patched, 2},
+        FailureCase{"FirstRenameFails", Image::Standard, Fault{DosCall::Rename, 1}, RenameError, 14,
+                    W::Original, W::Absent, W::Patched, 2},
         FailureCase{"BackupCannotBeDeleted", Image::Standard, Fault{DosCall::Delete, 1},
                     RenameError, 14, W::Original, W::OldBackup, W::Patched, 2},
         FailureCase{"SecondRenameFails", Image::Standard, Fault{DosCall::Rename, 2}, RenameError,

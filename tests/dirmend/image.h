@@ -20,9 +20,10 @@ inline std::string filler(std::size_t size) {
 // fifteen on. Bytes past the end of `bytes` are left out.
 inline void place(std::string& bytes, std::size_t at, std::uint8_t byte15 = 0x10,
                   std::uint8_t mask = 0x10) {
-  const std::string code{'\x8B', '\xD4', '\xB9', static_cast<char>(mask), '\x00', '\xB4',
-                         '\x4E', '\xCD', '\x21', '\x72', '\x2C', '\xE8', '\x34', '\x12', '\x90',
-                         static_cast<char>(byte15)};
+  const std::string code{'\x8B', '\xD4', '\xB9', static_cast<char>(mask),
+                         '\x00', '\xB4', '\x4E', '\xCD',
+                         '\x21', '\x72', '\x2C', '\xE8',
+                         '\x34', '\x12', '\x90', static_cast<char>(byte15)};
   for (std::size_t i = 0; i < code.size() && at + i < bytes.size(); ++i) bytes[at + i] = code[i];
 }
 

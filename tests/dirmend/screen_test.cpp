@@ -17,7 +17,9 @@ struct PatcherScreenTest : ::testing::Test {
 };
 
 TEST_F(PatcherScreenTest, WritesCellsWithColourCodesAndNewLinesFromTheLineStart) {
-  screen.write_screen_text("ab\xFF\x1E" "cd\r\rxy");
+  screen.write_screen_text(
+      "ab\xFF\x1E"
+      "cd\r\rxy");
   EXPECT_EQ(test::row_text(pc.video, 0), "abcd");
   EXPECT_EQ(test::attributes_at(pc.video, 0, 0, 4),
             (std::vector<std::uint8_t>{0x07, 0x07, 0x1E, 0x1E}));

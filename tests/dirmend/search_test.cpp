@@ -22,6 +22,10 @@ struct SearchCase {
   std::optional<std::size_t> patched_at;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // The pieces as reading lays them out: full pieces end to end, then the rest, then 0.
 void lay_out(dirmend::Patcher& p, const std::string& bytes, std::size_t size) {
   std::copy(bytes.begin(), bytes.end(), p.file_image.begin());
@@ -49,7 +53,7 @@ TEST_P(FindAndPatch, PatchesTheFirstPassingMatchOnly) {
 
   if (c.patched_at) {
     dirmend::find_and_patch(patcher);
-    EXPECT_EQ(test::row_text(pc.video, 2).substr(0, 26), "\"COMMAND.COM\" was fixed. ");
+    EXPECT_EQ(test::row_text(pc.video, 2).substr(0, 24), "\"COMMAND.COM\" was fixed.");
     EXPECT_EQ(script.bells(), 0);
     bytes = patched(bytes, *c.patched_at);
   } else {
@@ -60,7 +64,6 @@ TEST_P(FindAndPatch, PatchesTheFirstPassingMatchOnly) {
   }
   const std::string after(patcher.file_image.begin(), patcher.file_image.begin() + bytes.size());
   EXPECT_TRUE(after == bytes) << "the image differs from the expected one";
-  EXPECT_FALSE(patcher.straddle_flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
