@@ -1,0 +1,49 @@
+// read_key and read_menu_key: every key of the program comes through here.
+#include "console/console.h"
+
+namespace console {
+namespace {
+using namespace console::literals;
+
+constexpr std::uint8_t Esc = 0x1B;
+constexpr std::uint8_t TabScan = 0x0F;
+constexpr std::uint8_t BackspaceScan = 0x0E;
+constexpr std::uint8_t FirstFunctionScan = 0x3B;  // F1
+constexpr std::uint8_t LastKeypadScan = 0x53;     // keypad Del
+}  // namespace
+
+KeyResult Console::read_key() {
+  const pc::Key key = pc_.keyboard.wait_key();
+  auto result = [&key](KeyOutcome outcome) { return KeyResult{outcome, key.character, key.scan}; };
+  if (key.character == 0x00) return result(KeyOutcome::OtherKey);
+  if (key.character == Esc) return result(KeyOutcome::EscKey);
+  if (key.scan == TabScan) return result(KeyOutcome::OtherKey);
+  // Function keys, NumLock, ScrollLock and the whole numeric keypad type nothing here.
+  if (key.scan >= FirstFunctionScan && key.scan <= LastKeypadScan) {
+    return result(KeyOutcome::OtherKey);
+  }
+  if (menu_key_mode_) {
+    return result(key.scan == BackspaceScan ? KeyOutcome::OtherKey : KeyOutcome::CharKey);
+  }
+  if (key.scan == BackspaceScan) {
+    if (links_.line_edit.active && links_.line_edit.length == 0) {
+      return result(KeyOutcome::OtherKey);
+    }
+    print_inline("{LEFT} {LEFT}{KEEP}"_text);
+    return KeyResult{KeyOutcome::OtherKey, 0x08, key.scan};
+  }
+  put_char(key.character);
+  return result(KeyOutcome::CharKey);
+}
+
+KeyResult Console::read_menu_key() {
+  menu_key_mode_ = true;
+  KeyResult key = read_key();
+  menu_key_mode_ = false;
+  if (key.outcome == KeyOutcome::CharKey && key.character >= 'a' && key.character <= 'z') {
+    key.character = static_cast<std::uint8_t>(key.character - 0x20);
+  }
+  return key;
+}
+
+}  // namespace console

@@ -1,0 +1,173 @@
+// The screen writer: InlineText, characters, cursor and clearing.
+#include <array>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+constexpr std::uint8_t LastRow = 24;
+constexpr std::uint8_t LastColumn = 79;
+}  // namespace
+
+void Console::print_inline(InlineText text) {
+  keep_cursor_ = false;
+  for (const std::uint8_t byte : text) {
+    if (byte == control::End && !attribute_pending_) break;
+    write_byte(byte);
+  }
+  // The end of the view is the text's terminating zero. A text ending in FFh leaves
+  // AttributePending on: the next byte written takes it, as in one long text.
+  if (keep_cursor_) {
+    set_cursor(cursor_.row, cursor_.column);
+  } else {
+    park_cursor();
+  }
+}
+
+void Console::write_byte(std::uint8_t byte) {
+  if (byte == control::Attribute) {
+    attribute_pending_ = true;
+    return;
+  }
+  if (attribute_pending_) {
+    attribute_pending_ = false;
+    text_attribute_ = byte;
+    return;
+  }
+  switch (byte) {
+    case control::Cls:
+    case control::Home:
+    case control::NewLine:
+    case control::Down:
+    case control::Up:
+    case control::Left:
+    case control::Right:
+    case control::Keep:
+      control(byte);
+      return;
+    default:
+      write_cell(byte);
+  }
+}
+
+void Console::control(std::uint8_t byte) {
+  switch (byte) {
+    case control::Cls:
+      clear_screen();
+      break;
+    case control::Home:
+      set_cursor(0, 0);
+      break;
+    case control::NewLine:
+      newline();
+      break;
+    case control::Down:
+      if (cursor_.row < LastRow) set_cursor(cursor_.row + 1, cursor_.column);
+      break;
+    case control::Up:
+      if (cursor_.row > 0) set_cursor(cursor_.row - 1, cursor_.column);
+      break;
+    case control::Left:
+      if (cursor_.column > 0) set_cursor(cursor_.row, cursor_.column - 1);
+      break;
+    case control::Right:
+      if (cursor_.column < LastColumn) {
+        set_cursor(cursor_.row, cursor_.column + 1);
+      } else {
+        set_cursor(cursor_.row + 1, 0);
+      }
+      break;
+    case control::Keep:
+      keep_cursor_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Console::write_cell(std::uint8_t character) {
+  if (snow_wait_) {
+    // Writing outside the retrace makes snow on a CGA.
+    while ((pc_.video.in_port(crt_status_port_) & 0x01) == 0) {
+    }
+  }
+  pc_.video.poke_cell(screen_segment_, cursor_.offset, character, text_attribute_);
+  cursor_.offset = static_cast<std::uint16_t>(cursor_.offset + 2);
+  ++cursor_.column;
+  if (cursor_.column > LastColumn) newline();
+}
+
+void Console::put_char(std::uint8_t byte) {
+  const std::array<std::uint8_t, 2> text{byte, control::Keep};
+  print_inline(text);
+}
+
+void Console::print_string(std::span<const std::uint8_t> text) {
+  for (const std::uint8_t byte : text) {
+    if (byte == 0) break;
+    put_char(byte);
+  }
+}
+
+void Console::print_string(std::string_view text) {
+  print_string(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Console::print_number(std::uint16_t number) {
+  std::array<std::uint8_t, 5> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<std::uint8_t>('0' + number % 10);
+    number = static_cast<std::uint16_t>(number / 10);
+  } while (number != 0);
+  DigitText& text = links_.digit_text;
+  while (count > 0) {
+    const std::uint8_t digit = digits[--count];
+    if (!text.on) {
+      put_char(digit);
+    } else if (text.pos.size() >= 2) {
+      // The caller's buffer has room for the digit and the zero behind it; a full buffer
+      // takes no more digits rather than being overrun.
+      text.pos[0] = digit;
+      text.pos[1] = 0;
+      text.pos = text.pos.subspan(1);
+    }
+  }
+}
+
+void Console::set_cursor(std::uint8_t row, std::uint8_t column) {
+  pc_.video.set_cursor(row, column);
+  cursor_ = ScreenCursor{row, column, static_cast<std::uint16_t>((row * 80 + column) * 2)};
+}
+
+void Console::newline() {
+  pc_.dos.char_out(0x0D);
+  pc_.dos.char_out(0x0A);
+  const pc::CursorPosition at = pc_.video.cursor();
+  set_cursor(at.row, at.column);
+}
+
+void Console::clear_screen() {
+  pc_.video.scroll_up(0, text_attribute_, 0, 0, LastRow, LastColumn);
+  set_cursor(0, 0);
+}
+
+void Console::park_cursor() {
+  pc_.video.set_cursor(pc::ParkedRow, 0);
+}
+
+void Console::save_cursor() {
+  saved_ = cursor_;
+}
+
+void Console::restore_cursor() {
+  set_cursor(saved_.row, saved_.column);
+}
+
+void Console::draw_runs(std::span<const std::uint8_t> runs) {
+  for (std::size_t i = 0; i + 1 < runs.size() && runs[i] != 0; i += 2) {
+    for (int n = 0; n < runs[i + 1]; ++n) write_byte(runs[i]);
+  }
+}
+
+}  // namespace console

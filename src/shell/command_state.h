@@ -1,0 +1,16 @@
+// CommandState: every variable that belongs to one command. The menu cycle value-initialises
+// it (CommandState{}) at every turn, so every member must start at zero / off / empty.
+#pragma once
+
+#include "console/console.h"
+
+namespace shell {
+
+struct CommandState {
+  console::LineEdit line_edit;    // LineEditActive, LineEditLength
+  console::DigitText digit_text;  // DigitsToText, DigitTextPos
+  // Each subsystem adds its per-command state here as a member of its own struct type
+  // (declared in its own folder's header), e.g. the comparison's CompareRun.
+};
+
+}  // namespace shell

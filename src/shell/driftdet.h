@@ -1,0 +1,64 @@
+// The data area: all of DRIFTDET's state in one object. Nothing lives outside it, so tests
+// can run several programs side by side.
+//
+// Per-command state goes into CommandState (command_state.h), file channel state into
+// listing::FileState (listing/file_state.h); both are value-initialised at every menu
+// cycle. State that is kept from one command to the next is a member here, with the
+// subsystem's own struct type where it has several fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "console/console.h"
+#include "listing/file_state.h"
+#include "pc/pc.h"
+#include "shell/command_state.h"
+
+namespace shell {
+
+inline constexpr std::size_t NameBytes = 120;
+inline constexpr std::size_t ScannedNameBytes = 20;
+inline constexpr std::size_t SearchBufferBytes = 30000;
+inline constexpr std::size_t LineBufferBytes = 300;
+
+struct Driftdet {
+  explicit Driftdet(pc::Pc& pc_) : pc(pc_) {}
+  Driftdet(const Driftdet&) = delete;
+  Driftdet& operator=(const Driftdet&) = delete;
+
+  pc::Pc& pc;
+
+  // Cleared at every menu cycle.
+  CommandState command;
+  listing::FileState files;
+  bool summary_pending = false;  // SummaryPending
+
+  console::Console console{pc, {summary_pending, command.line_edit, command.digit_text}};
+
+  // Kept from one command to the next (zero-terminated texts).
+  bool report_switch = false;                                      // ReportSwitch
+  std::array<std::uint8_t, NameBytes> report_path{};               // ReportPath
+  std::array<std::uint8_t, NameBytes> searched_file_name{};        // SearchedFileName
+  std::array<std::uint8_t, ScannedNameBytes> scanned_file_name{};  // ScannedFileName
+  std::array<std::uint8_t, NameBytes> name_scratch{};              // NameScratch
+  std::uint16_t reference_number = 1;                              // ReferenceNumber
+  std::array<std::uint8_t, 6> reference_digits{'1'};               // its digit text
+
+  // Set at start-up.
+  std::string current_dir_text;       // CurrentDirText: "C:\" and the whole current directory
+  std::uint8_t saved_video_mode = 0;  // SavedVideoMode
+
+  // The four blocks taken from DOS at start-up, kept until the program ends.
+  std::span<std::uint8_t> location_table;   // LocationTable, 3000h paragraphs
+  std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
+  std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
+  std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
+
+  std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
+  std::array<std::uint8_t, LineBufferBytes> line_buffer{};      // LineBuffer
+};
+
+}  // namespace shell

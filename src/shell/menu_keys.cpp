@@ -1,0 +1,24 @@
+#include "shell/menu_keys.h"
+
+#include "shell/view_message.h"
+
+namespace shell {
+
+// To bind a command: include its header above and put the function in its letter's row.
+const std::array<MenuKey, 6> MenuKeys{{
+    {'N', nullptr},       // New
+    {'C', nullptr},       // create_reference
+    {'M', nullptr},       // Missing
+    {'V', view_message},  // view_message
+    {'D', nullptr},       // Changed (Differences)
+    {'R', nullptr},       // enter_report_path
+}};
+
+Command find_command(std::uint8_t letter) {
+  for (const MenuKey& key : MenuKeys) {
+    if (key.letter == letter && key.command != nullptr) return key.command;
+  }
+  return nullptr;
+}
+
+}  // namespace shell

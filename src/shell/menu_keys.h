@@ -1,0 +1,25 @@
+// MenuKeys: the command letters of the main menu and the command bound to each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace shell {
+
+struct Driftdet;
+
+// A command: runs, then returns or leaves through return_to_menu.
+using Command = void (*)(Driftdet&);
+
+struct MenuKey {
+  std::uint8_t letter;
+  Command command;  // none yet: the letter matches nothing
+};
+
+// Searched in this order.
+extern const std::array<MenuKey, 6> MenuKeys;
+
+// The command of a (folded) letter, or none.
+Command find_command(std::uint8_t letter);
+
+}  // namespace shell

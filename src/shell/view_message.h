@@ -1,0 +1,16 @@
+// The V command: two pages of advice, laid out word by word on the 80-column screen.
+#pragma once
+
+#include "console/inline_text.h"
+
+namespace shell {
+
+struct Driftdet;
+
+void view_message(Driftdet& dd);
+
+// Lays out a text of attributes, new lines and characters from the ScreenCursor on,
+// moving a word with the separator behind it to the next row when it would not fit.
+void lay_out_text(Driftdet& dd, console::InlineText text);
+
+}  // namespace shell
