@@ -1,5 +1,7 @@
 #include "support/screen.h"
 
+#include <cstdio>
+
 namespace test {
 namespace {
 std::size_t cell(int row, int column) {
@@ -41,6 +43,32 @@ bool all_attribute(const pc::Video& video, int row, int column, int length,
     if (attribute_at(video, row, column + i) != attribute) return false;
   }
   return true;
+}
+
+std::string row_mismatch(const pc::Video& video, int row, int column,
+                         const std::vector<Run>& runs) {
+  std::string expected(static_cast<std::size_t>(column), ' ');
+  for (const Run& run : runs) expected += run.text;
+  expected.resize(pc::ScreenColumns, ' ');
+  const std::string shown = text_at(video, row);
+  if (shown != expected) {
+    return "row " + std::to_string(row) + " reads \"" + shown + "\" instead of \"" + expected +
+           "\"";
+  }
+  int at = column;
+  for (const Run& run : runs) {
+    for (std::size_t i = 0; i < run.text.size(); ++i, ++at) {
+      const std::uint8_t attribute = attribute_at(video, row, at);
+      if (attribute != run.attribute) {
+        char message[80];
+        std::snprintf(message, sizeof message,
+                      "row %d column %d has attribute %02Xh instead of %02Xh", row, at, attribute,
+                      run.attribute);
+        return message;
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace test

@@ -21,4 +21,13 @@ std::vector<std::uint8_t> attributes_at(const pc::Video& video, int row, int col
 // True when every cell of the range has this attribute.
 bool all_attribute(const pc::Video& video, int row, int column, int length, std::uint8_t attribute);
 
+// A piece of a row: its characters and the attribute of all their cells.
+struct Run {
+  std::string text;
+  std::uint8_t attribute;
+};
+// Checks that a row holds exactly these runs from `column` on, with blanks before and behind
+// them (blanks in any attribute). Empty when it does; otherwise what differs first.
+std::string row_mismatch(const pc::Video& video, int row, int column, const std::vector<Run>& runs);
+
 }  // namespace test

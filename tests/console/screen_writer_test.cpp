@@ -1,0 +1,216 @@
+#include <array>
+
+#include "console_fixture.h"
+#include "support/screen.h"
+
+namespace {
+using namespace console::literals;
+using test::attribute_at;
+using test::char_at;
+using test::row_text;
+using test::text_at;
+
+using ScreenWriter = test::ConsoleTest;
+
+TEST_F(ScreenWriter, CharactersGoIntoScreenMemoryInTheTextAttribute) {
+  con.set_cursor(3, 5);
+  con.print_inline("{A1E}Ab{A0C}c"_text);
+  EXPECT_EQ(text_at(pc.video, 3, 5, 3), "Abc");
+  EXPECT_EQ(test::attributes_at(pc.video, 3, 5, 3), (std::vector<std::uint8_t>{0x1E, 0x1E, 0x0C}));
+  EXPECT_EQ(screen_cursor(), (std::pair{3, 8}));
+  EXPECT_EQ(con.screen_cursor().offset, (3 * 80 + 8) * 2);
+  EXPECT_EQ(con.text_attribute(), 0x0C);
+}
+
+TEST_F(ScreenWriter, AttributeZeroIsInvisibleTextAndDoesNotEndIt) {
+  // The name chooser's prompt end: the visible cursor rests on an invisible blank.
+  con.set_cursor(4, 10);
+  con.print_inline("{A0F}DD1.REF {A00} {LEFT}{KEEP}"_text);
+  EXPECT_EQ(text_at(pc.video, 4, 10, 9), "DD1.REF  ");
+  EXPECT_EQ(attribute_at(pc.video, 4, 17), 0x0F);
+  EXPECT_EQ(attribute_at(pc.video, 4, 18), 0x00);
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{4, 18}));
+  EXPECT_EQ(con.text_attribute(), 0x00);
+}
+
+TEST_F(ScreenWriter, AttributeByteRules) {
+  // FF FF xx is {Axx}: a second FFh only sets AttributePending again.
+  con.print_inline("{HOME}{FF}{FF}{1E}x"_text);
+  EXPECT_EQ(attribute_at(pc.video, 0, 0), 0x1E);
+  // A text ending in FFh leaves the next text's first byte as the attribute.
+  con.print_inline("y{FF}"_text);
+  EXPECT_TRUE(con.attribute_pending());
+  con.print_inline("{0B}z"_text);
+  EXPECT_FALSE(con.attribute_pending());
+  EXPECT_EQ(text_at(pc.video, 0, 0, 3), "xyz");
+  EXPECT_EQ(attribute_at(pc.video, 0, 2), 0x0B);
+  // Across write_byte calls as well, and a control byte taken as an attribute is no control.
+  con.write_byte(0xFF);
+  con.write_byte(0xFE);
+  EXPECT_EQ(con.text_attribute(), 0xFE);
+  EXPECT_EQ(text_at(pc.video, 0, 0, 3), "xyz");
+}
+
+TEST_F(ScreenWriter, ZeroEndsTheTextUnlessItIsAnAttribute) {
+  const std::array<std::uint8_t, 4> text{'a', 0x00, 'b', 0x00};
+  con.print_inline(text);
+  EXPECT_EQ(row_text(pc.video, 0), "a");
+}
+
+TEST_F(ScreenWriter, ClearScreenUsesTheAttributeInForce) {
+  con.print_inline("{A17}{CLS}"_text);
+  EXPECT_TRUE(test::all_attribute(pc.video, 0, 0, 80, 0x17));
+  EXPECT_TRUE(test::all_attribute(pc.video, 24, 0, 80, 0x17));
+  con.set_cursor(9, 9);
+  con.print_inline("{A0C}x{CLS}{A1E}"_text);
+  EXPECT_EQ(row_text(pc.video, 9), "");
+  EXPECT_TRUE(test::all_attribute(pc.video, 12, 0, 80, 0x0C));
+  EXPECT_EQ(screen_cursor(), (std::pair{0, 0}));
+}
+
+TEST_F(ScreenWriter, CursorMovesStopAtTheirLimits) {
+  struct Case {
+    std::uint8_t row, column, control;
+    int to_row, to_column;
+  };
+  const Case cases[] = {
+      {7, 0, console::control::Left, 7, 0},   {0, 7, console::control::Up, 0, 7},
+      {24, 7, console::control::Down, 24, 7}, {5, 79, console::control::Right, 6, 0},
+      {7, 5, console::control::Left, 7, 4},   {7, 5, console::control::Up, 6, 5},
+      {7, 5, console::control::Down, 8, 5},   {7, 5, console::control::Right, 7, 6},
+  };
+  for (const Case& c : cases) {
+    con.set_cursor(c.row, c.column);
+    pc.video.set_cursor(pc::ParkedRow, 0);
+    con.write_byte(c.control);
+    EXPECT_EQ(screen_cursor(), (std::pair{c.to_row, c.to_column})) << int(c.control);
+    // A move goes through set_cursor; at a limit not even the hardware cursor moves.
+    const bool moved = c.to_row != c.row || c.to_column != c.column;
+    const pc::CursorPosition expected =
+        moved ? pc::CursorPosition{static_cast<std::uint8_t>(c.to_row),
+                                   static_cast<std::uint8_t>(c.to_column)}
+              : test::Parked;
+    EXPECT_EQ(hardware_cursor(), expected) << int(c.control);
+  }
+}
+
+TEST_F(ScreenWriter, ColumnSeventyNineWrapsThroughANewLine) {
+  con.set_cursor(10, 79);
+  con.print_inline("{A0E}x{KEEP}"_text);
+  EXPECT_EQ(char_at(pc.video, 10, 79), 'x');
+  EXPECT_EQ(screen_cursor(), (std::pair{11, 0}));
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{11, 0}));
+}
+
+TEST_F(ScreenWriter, ColumnSeventyNineOfTheLastRowScrollsTheScreen) {
+  con.set_cursor(1, 0);
+  con.print_inline("{A1E}top"_text);
+  con.set_cursor(24, 78);
+  con.print_inline("ab"_text);
+  EXPECT_EQ(row_text(pc.video, 0), "top");
+  EXPECT_EQ(text_at(pc.video, 23, 78), "ab");
+  EXPECT_EQ(row_text(pc.video, 24), "");
+  EXPECT_EQ(screen_cursor(), (std::pair{24, 0}));
+}
+
+TEST_F(ScreenWriter, NewLineGoesToTheNextRowOrScrolls) {
+  con.set_cursor(4, 30);
+  con.print_inline("{NL}{KEEP}"_text);
+  EXPECT_EQ(screen_cursor(), (std::pair{5, 0}));
+  con.set_cursor(24, 0);
+  con.print_inline("last{NL}x"_text);
+  EXPECT_EQ(row_text(pc.video, 23), "last");
+  EXPECT_EQ(row_text(pc.video, 24), "x");
+}
+
+TEST_F(ScreenWriter, LineFeedByteIsAGlyph) {
+  con.set_cursor(2, 0);
+  con.print_inline("a{0A}b"_text);
+  EXPECT_EQ(text_at(pc.video, 2, 0, 3), "a\nb");
+  EXPECT_EQ(screen_cursor(), (std::pair{2, 3}));
+}
+
+TEST_F(ScreenWriter, WithoutKeepTheCursorIsParkedButTheTextGoesOnBehind) {
+  con.set_cursor(3, 0);
+  con.print_inline("abc"_text);
+  EXPECT_EQ(hardware_cursor(), test::Parked);
+  EXPECT_FALSE(pc.video.cursor_visible());
+  con.print_inline("def{KEEP}"_text);
+  EXPECT_EQ(row_text(pc.video, 3), "abcdef");
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{3, 6}));
+  EXPECT_TRUE(con.keep_cursor());
+  con.print_inline(""_text);
+  EXPECT_FALSE(con.keep_cursor());
+  EXPECT_EQ(hardware_cursor(), test::Parked);
+}
+
+TEST_F(ScreenWriter, PutCharKeepsTheCursorAndInterpretsTheByte) {
+  con.set_cursor(6, 10);
+  con.put_char('Q');
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{6, 11}));
+  con.put_char(0x0D);
+  EXPECT_EQ(screen_cursor(), (std::pair{7, 0}));
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{7, 0}));
+  // FFh takes the {KEEP} behind it as the attribute: nothing keeps the cursor.
+  con.put_char(0xFF);
+  EXPECT_EQ(con.text_attribute(), 0xFC);
+  EXPECT_FALSE(con.attribute_pending());
+  EXPECT_EQ(hardware_cursor(), test::Parked);
+}
+
+TEST_F(ScreenWriter, PrintStringStopsAtTheZero) {
+  const std::array<std::uint8_t, 6> name{'D', 'D', '1', 0, 'X', 'Y'};
+  con.set_cursor(0, 0);
+  con.print_string(name);
+  con.print_string(std::string_view("ab"));
+  EXPECT_EQ(row_text(pc.video, 0), "DD1ab");
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{0, 5}));
+}
+
+TEST_F(ScreenWriter, PrintNumberToTheScreen) {
+  con.set_cursor(0, 0);
+  con.print_number(0);
+  con.put_char(' ');
+  con.print_number(65535);
+  con.put_char(' ');
+  con.print_number(1070);
+  EXPECT_EQ(row_text(pc.video, 0), "0 65535 1070");
+}
+
+TEST_F(ScreenWriter, PrintNumberIntoATextWithDigitsToText) {
+  std::array<std::uint8_t, 6> digits{'9', '9', '9', '9', '9', '9'};
+  digit_text = {true, digits};
+  con.print_number(12);
+  EXPECT_EQ(digits, (std::array<std::uint8_t, 6>{'1', '2', 0, '9', '9', '9'}));
+  EXPECT_EQ(digit_text.pos.data(), digits.data() + 2);
+  EXPECT_EQ(row_text(pc.video, 0), "");
+  // A buffer that is full takes no more digits.
+  digit_text = {true, std::span(digits).first(3)};
+  con.print_number(65535);
+  EXPECT_EQ(digits, (std::array<std::uint8_t, 6>{'6', '5', 0, '9', '9', '9'}));
+}
+
+TEST_F(ScreenWriter, SaveAndRestoreCursor) {
+  con.set_cursor(12, 34);
+  con.save_cursor();
+  con.set_cursor(1, 1);
+  con.park_cursor();
+  EXPECT_EQ(screen_cursor(), (std::pair{1, 1}));
+  con.restore_cursor();
+  EXPECT_EQ(screen_cursor(), (std::pair{12, 34}));
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{12, 34}));
+}
+
+TEST_F(ScreenWriter, DrawRunsRepeatsEachCharacter) {
+  const std::array<std::uint8_t, 9> runs{' ', 1, 0xC4, 3, 0xFF, 1, 0x1E, 1, 0};
+  con.set_cursor(2, 2);
+  con.print_inline("{KEEP}"_text);
+  con.draw_runs(runs);
+  EXPECT_EQ(text_at(pc.video, 2, 2, 4), " \xC4\xC4\xC4");
+  EXPECT_EQ(con.text_attribute(), 0x1E);
+  EXPECT_EQ(screen_cursor(), (std::pair{2, 6}));
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{2, 2}));
+  EXPECT_TRUE(con.keep_cursor());
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "listing/file_state.h"
+#include "shell/return_to_menu.h"
+#include "shell_fixture.h"
+#include "support/screen.h"
+
+namespace {
+using test::row_text;
+namespace keys = pc::keys;
+
+using MenuCycle = test::ShellTest;
+
+constexpr int ExitRow = 21;
+
+TEST_F(MenuCycle, XAndLowerCaseXEndTheProgramWithZero) {
+  for (const char letter : {'X', 'x'}) {
+    pc::KeyScript keys;
+    pc::Pc machine{keys, pc::PcSettings{.current_directory = dir.str()}};
+    keys.type(std::string(1, letter));
+    EXPECT_EQ(shell::run_driftdet(machine), 0) << letter;
+    // The screen is cleared in light grey and the cursor stands visible on row 2.
+    for (int row = 0; row < pc::ScreenRows; ++row) {
+      EXPECT_EQ(row_text(machine.video, row), "") << letter;
+      EXPECT_TRUE(test::all_attribute(machine.video, row, 0, 80, 0x07)) << letter;
+    }
+    EXPECT_EQ(machine.video.cursor(), (pc::CursorPosition{2, 0})) << letter;
+  }
+}
+
+TEST_F(MenuCycle, KeysThatAreNoCommandDoNotRedrawTheMenu) {
+  // A mark put on the screen survives every key that is no command.
+  script.check([this](const pc::Video&) { pc.video.poke(pc::ColourSegment, 0, '*'); })
+      .type("Q")
+      .keys({keys::Esc, keys::function(1), keys::Up, keys::Enter, *keys::keypad('5')})
+      .type("NcmDr")  // letters whose commands are not there yet
+      .type("1 ")
+      .check([](const pc::Video& video) {
+        EXPECT_EQ(test::char_at(video, 0, 0), '*');
+        EXPECT_EQ(row_text(video, ExitRow).substr(15), "eXit  V1.8009");
+        EXPECT_FALSE(video.cursor_visible());
+        EXPECT_EQ(row_text(video, 24), "");
+      })
+      .type("X");
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(MenuCycle, ACommandIsFollowedByAFreshMenu) {
+  script.check([this](const pc::Video&) { pc.video.poke(pc::ColourSegment, 0, '*'); })
+      .type("v")
+      .key(keys::Esc)
+      .key(keys::Esc)
+      .check([](const pc::Video& video) {
+        EXPECT_EQ(test::char_at(video, 0, 0), ' ');
+        EXPECT_EQ(row_text(video, ExitRow).substr(15), "eXit  V1.8009");
+      })
+      .type("X");
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(MenuCycle, ReturnToMenuFromInsideACommandResumesAtTheMenu) {
+  // The first page of the message viewer gives up as an error path of a command would.
+  script.type("V")
+      .check([](const pc::Video& video) {
+        EXPECT_EQ(row_text(video, 1), " ATTENTION WINDOWS USERS:");
+        shell::return_to_menu();
+      })
+      .check([](const pc::Video& video) {
+        EXPECT_EQ(row_text(video, ExitRow).substr(15), "eXit  V1.8009");
+      })
+      .type("X");
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
+  dir.write("DD1.REF", "a\r\n");
+  dir.write("DD2.REF", "b\r\n");
+  dir.write("OUT.TXT", "");
+  shell::start_up(*dd);
+  dd->pc.video.set_video_mode(0x02);
+  auto scanned = pc.dos.open("DD1.REF");
+  auto searched = pc.dos.open("DD2.REF");
+  auto output = pc.dos.create("OUT.TXT");
+  ASSERT_TRUE(scanned && searched && output);
+  dd->files = {scanned.value, true, searched.value, true, output.value, true};
+  dd->command.line_edit = {true, 5};
+  dd->summary_pending = true;
+  dd->report_switch = true;
+
+  script
+      .check([this](const pc::Video& video) {
+        // The mode set of the turn blanks the screen in the start-up mode, then the menu.
+        EXPECT_EQ(pc.video.video_mode(), dd->saved_video_mode);
+        EXPECT_EQ(row_text(video, 17).substr(15), "Report file, create YES");
+        EXPECT_FALSE(dd->files.scanned_open || dd->files.searched_open || dd->files.output_open);
+        EXPECT_FALSE(dd->command.line_edit.active);
+        EXPECT_EQ(dd->command.line_edit.length, 0);
+        EXPECT_FALSE(dd->summary_pending);
+        EXPECT_TRUE(dd->report_switch);
+      })
+      .type("X");
+  EXPECT_THROW(shell::menu_cycle(*dd), pc::ProgramExit);
+  for (const pc::Handle handle : {scanned.value, searched.value, output.value}) {
+    EXPECT_EQ(pc.dos.close(handle).error, pc::dos_error::InvalidHandle);
+  }
+}
+
+}  // namespace
