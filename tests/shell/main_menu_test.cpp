@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "shell/main_menu.h"
-#include "shell_fixture.h"
+#include "support/driftdet_fixture.h"
 #include "support/screen.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "listing/file_state.h"
 #include "shell/return_to_menu.h"
-#include "shell_fixture.h"
+#include "support/driftdet_fixture.h"
 #include "support/screen.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "shell_fixture.h"
+#include "support/driftdet_fixture.h"
 #include "support/screen.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "shell/view_message.h"
-#include "shell_fixture.h"
+#include "support/driftdet_fixture.h"
 #include "support/screen.h"
 
 namespace {

@@ -1,4 +1,18 @@
-// DRIFTDET on a virtual PC in a temporary directory, driven by a key script.
+// DRIFTDET on a virtual PC in a temporary directory, driven by a key script. Header only:
+// a suite that uses it links `shell`.
+//
+//   using MyTest = test::ShellTest;
+//   TEST_F(MyTest, WholeProgram) {
+//     dir.write("DD1.REF", "...");     // files of the current directory
+//     script.type("v").check([](const pc::Video& video) { ... }).type("X");
+//     EXPECT_EQ(run(), 0);             // the program with a data area of its own
+//   }
+//   TEST_F(MyTest, OneOperation) {
+//     shell::start_up(*dd);            // blocks, CurrentDirText, SavedVideoMode
+//     script.key(pc::keys::Esc);
+//     EXPECT_THROW(some_command(*dd), shell::ReturnToMenu);
+//   }
+// Use one or the other in a test: both take their memory blocks from the same PC.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +23,7 @@
 #include "pc/pc.h"
 #include "shell/driftdet.h"
 #include "shell/program.h"
+#include "shell/return_to_menu.h"
 #include "support/temp_dir.h"
 
 namespace test {
