@@ -1,0 +1,28 @@
+// One name found in a directory while scanning, as the listing needs it.
+#pragma once
+
+#include <sys/types.h>
+#include <cstdint>
+#include <string_view>
+
+#include "scantree/short_name.h"
+
+namespace scantree {
+
+enum class EntryKind : std::uint8_t { File, Directory };
+
+struct Entry {
+  std::string_view name;  // the real name, as the file system holds it
+  EntryKind kind = EntryKind::File;
+  bool show_long_name = false;  // the key is not exactly the name: write the name after the time
+  ShortKey key{};
+  std::uint64_t size = 0;
+  std::int64_t mtime = 0;            // seconds since the epoch
+  dev_t device = 0;                  // directories: the file system they are on
+  ino_t inode = 0;                   // directories
+  std::uint32_t name_offset = 0;     // where `name` starts in the directory's name pool
+  std::uint32_t written_offset = 0;  // directories: name as written in the Location
+  std::uint32_t written_length = 0;
+};
+
+}  // namespace scantree

@@ -1,0 +1,105 @@
+#include "scantree/listing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace scantree {
+namespace {
+
+std::string directory_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string_view base_name(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+}
+
+std::string describe(std::string_view what, const std::string& path, int error) {
+  return std::string(what) + " '" + path + "': " + std::strerror(error);
+}
+
+mode_t creation_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+ListingFile::ListingFile(std::string final_path) : final_path_(std::move(final_path)) {
+  const std::string dir = directory_of(final_path_);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) throw FatalError(describe("cannot use directory", dir, errno));
+  dir_device_ = st.st_dev;
+  dir_inode_ = st.st_ino;
+  if (::stat(final_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw FatalError("cannot write '" + final_path_ + "': it is a directory");
+  }
+
+  std::string pattern = (dir == "." ? std::string() : dir + (dir == "/" ? "" : "/")) + "." +
+                        std::string(base_name(final_path_)) + ".XXXXXX";
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) throw FatalError(describe("cannot create a file in", dir, errno));
+  temp_path_ = std::move(pattern);
+  ::fchmod(fd_, creation_mode());
+  buffer_.reserve(FlushSize + 4096);
+}
+
+ListingFile::~ListingFile() {
+  if (fd_ >= 0) ::close(fd_);
+  abandon();
+}
+
+std::string_view ListingFile::final_name() const {
+  return base_name(final_path_);
+}
+std::string_view ListingFile::temp_name() const {
+  return base_name(temp_path_);
+}
+
+void ListingFile::flush() {
+  const char* data = buffer_.data();
+  std::size_t left = buffer_.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FatalError(describe("cannot write", temp_path_, errno));
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void ListingFile::commit() {
+  flush();
+  if (::fsync(fd_) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
+  std::lock_guard lock(state_mutex_);
+  if (removed_) throw FatalError("interrupted");
+  if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
+    throw FatalError(describe("cannot rename the listing to", final_path_, errno));
+  }
+  committed_ = true;
+}
+
+void ListingFile::abandon() {
+  std::lock_guard lock(state_mutex_);
+  if (committed_ || removed_ || temp_path_.empty()) return;
+  ::unlink(temp_path_.c_str());
+  removed_ = true;
+}
+
+}  // namespace scantree

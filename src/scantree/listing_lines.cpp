@@ -1,0 +1,140 @@
+#include "scantree/listing_lines.h"
+
+#include <array>
+
+#include "scantree/cp437.h"
+
+namespace scantree {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::size_t SizeWidth = 13;  // columns 13..25
+constexpr std::size_t TimeEnd = 43;    // one past column 42
+constexpr std::uint64_t LargestPlainSize = 9'999'999'999'999;
+
+void append_padded_left(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out.append(text);
+}
+
+void append_stamp(std::string& out, const DosStamp& stamp) {
+  out.append(stamp.date.data(), stamp.date.size());
+  out.append(stamp.time.data(), stamp.time.size());
+}
+
+void append_long_name(std::string& out, std::size_t line_start, std::string_view long_name) {
+  if (long_name.empty()) return;
+  out.push_back(' ');
+  append_cp437(out, long_name);
+  if (out.size() - line_start > MaxLineLength) out.resize(line_start + MaxLineLength);
+}
+
+// A count and byte total as DIR writes them; the line keeps a leading blank whatever the
+// numbers, since DRIFTDET skips it by that blank.
+void append_count_line(std::string& out, std::uint64_t files, std::uint64_t bytes) {
+  const std::string count = grouped_number(files);
+  out.push_back(' ');
+  append_padded_left(out, count, 8);
+  out.append(" file(s) ");
+  append_padded_left(out, grouped_number(bytes), 14);
+  out.append(" bytes");
+  out.append(LineEnd);
+}
+
+}  // namespace
+
+std::string grouped_number(std::uint64_t value) {
+  std::array<char, 32> buffer{};
+  std::size_t at = buffer.size();
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) buffer[--at] = ',';
+    buffer[--at] = static_cast<char>('0' + value % 10);
+    value /= 10;
+    ++digits;
+  } while (value != 0);
+  return std::string(buffer.data() + at, buffer.size() - at);
+}
+
+std::string size_field(std::uint64_t size, bool* fits) {
+  if (fits) *fits = true;
+  std::string grouped = grouped_number(size);
+  if (grouped.size() <= SizeWidth) return grouped;
+  if (size > LargestPlainSize) {
+    if (fits) *fits = false;
+    size = LargestPlainSize;
+  }
+  return std::to_string(size);
+}
+
+void append_volume_lines(std::string& out, std::uint32_t serial) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  out.append(" Volume in drive C has no label");
+  out.append(LineEnd);
+  out.append(" Volume Serial Number is ");
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    out.push_back(Hex[(serial >> shift) & 0xF]);
+    if (shift == 16) out.push_back('-');
+  }
+  out.append(LineEnd);
+}
+
+void append_blank_line(std::string& out) {
+  out.append(LineEnd);
+}
+
+void append_heading(std::string& out, std::string_view location) {
+  out.append(HeadingPrefix);
+  out.append(location.substr(0, MaxLocationLength));
+  out.append(LineEnd);
+}
+
+void append_dot_line(std::string& out, std::string_view dots, const DosStamp& stamp) {
+  const std::size_t start = out.size();
+  out.append(dots);
+  out.append(15 - dots.size(), ' ');
+  out.append("<DIR>");
+  out.append(27 - (out.size() - start), ' ');
+  append_stamp(out, stamp);
+  out.append(LineEnd);
+}
+
+void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
+                           std::string_view long_name) {
+  const std::size_t start = out.size();
+  out.append(key.data(), key.size());
+  out.append("  <DIR>       ");
+  append_stamp(out, stamp);
+  append_long_name(out, start, long_name);
+  out.append(LineEnd);
+}
+
+void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+                      const DosStamp& stamp, std::string_view long_name) {
+  const std::size_t start = out.size();
+  out.append(key.data(), key.size());
+  append_padded_left(out, size_field(size), SizeWidth);
+  out.push_back(' ');
+  append_stamp(out, stamp);
+  static_assert(KeyWidth + SizeWidth + 1 + 16 == TimeEnd);
+  append_long_name(out, start, long_name);
+  out.append(LineEnd);
+}
+
+void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes) {
+  append_count_line(out, files, bytes);
+}
+
+void append_total_heading(std::string& out) {
+  out.append("Total files listed:");
+  out.append(LineEnd);
+}
+
+void append_free_line(std::string& out, std::uint64_t bytes_free) {
+  out.push_back(' ');
+  append_padded_left(out, grouped_number(bytes_free), 31);
+  out.append(" bytes free");
+  out.append(LineEnd);
+}
+
+}  // namespace scantree

@@ -1,0 +1,48 @@
+// The lines of DIR_FILS.LST, each appended to an output buffer with its CR LF.
+//
+// Columns (from 0): a file line has its key in 0..12, the size right-aligned to end in 25, the
+// date MM-DD-YY in 27..34 and the time right-aligned to end in 42, then a blank and the long
+// name where the key does not show the name exactly. DRIFTDET reads a line with 'i' in column 1
+// as a directory heading, a '<' in columns 13..18 or a blank column 0 as a line to skip, an 'o'
+// in column 1 as the grand-total heading, and every other line as a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "scantree/local_time.h"
+#include "scantree/short_name.h"
+
+namespace scantree {
+
+// The longest line DRIFTDET can hold, without its CR LF.
+inline constexpr std::size_t MaxLineLength = 298;
+inline constexpr std::string_view HeadingPrefix = "Directory of ";
+// The longest Location a heading can carry.
+inline constexpr std::size_t MaxLocationLength = MaxLineLength - HeadingPrefix.size();
+
+// Decimal digits with a comma every three, e.g. 1,234,567.
+std::string grouped_number(std::uint64_t value);
+
+// The size field of columns 13..25: grouped when that fits, else plain digits. A size too large
+// even for plain digits gets the largest value that fits; `fits` tells which happened.
+std::string size_field(std::uint64_t size, bool* fits = nullptr);
+
+void append_volume_lines(std::string& out, std::uint32_t serial);
+void append_blank_line(std::string& out);
+// `location` must be at most MaxLocationLength bytes.
+void append_heading(std::string& out, std::string_view location);
+// "." or "..".
+void append_dot_line(std::string& out, std::string_view dots, const DosStamp& stamp);
+// `long_name` is the real name; empty when the key shows the name exactly. It is written in
+// code page 437 and cut to keep the line within MaxLineLength.
+void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
+                           std::string_view long_name);
+void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+                      const DosStamp& stamp, std::string_view long_name);
+void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes);
+void append_total_heading(std::string& out);
+void append_free_line(std::string& out, std::uint64_t bytes_free);
+
+}  // namespace scantree

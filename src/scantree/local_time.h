@@ -1,0 +1,34 @@
+// Modification times as DIR writes them: MM-DD-YY and h:mma / h:mmp, in local time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace scantree {
+
+struct DosStamp {
+  std::array<char, 8> date;  // MM-DD-YY
+  std::array<char, 8> time;  // right-aligned, e.g. "   9:05a", "  12:40p"
+};
+
+DosStamp make_dos_stamp(std::int64_t seconds_since_epoch);
+
+// Files of one tree share few distinct seconds; a small cache spares a local-time conversion
+// per file.
+class LocalTimeCache {
+ public:
+  LocalTimeCache() : slots_(Slots) {}
+  const DosStamp& stamp(std::int64_t seconds_since_epoch);
+
+ private:
+  static constexpr std::size_t Slots = 4096;
+  struct Slot {
+    std::int64_t seconds = 0;
+    bool used = false;
+    DosStamp stamp{};
+  };
+  std::vector<Slot> slots_;
+};
+
+}  // namespace scantree

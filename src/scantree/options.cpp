@@ -1,0 +1,80 @@
+#include "scantree/options.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace scantree {
+namespace {
+
+ParsedCommandLine usage_error(const std::string& message) {
+  std::fprintf(stderr, "scantree: %s\nTry 'scantree --help' for more information.\n",
+               message.c_str());
+  return {{}, ExitFailed};
+}
+
+}  // namespace
+
+std::string help_text() {
+  return "Usage: scantree [OPTION]... [DIR]\n"
+         "Write DIR_FILS.LST in the current directory: a DOS DIR/S listing of the directory\n"
+         "tree DIR (default: the current directory) for DRIFTDET to compare.\n"
+         "\n"
+         "  -o, --output=FILE        write the listing to FILE instead\n"
+         "  -x, --cross-filesystems  also enter directories on other file systems\n"
+         "  -q, --quiet              show no progress and no summary\n"
+         "  -h, --help               show this help and exit\n"
+         "  -V, --version            show the version and exit\n"
+         "\n"
+         "Directories are written as C:\\ paths (C:\\ is /). Symbolic links are listed, not\n"
+         "followed. The listing is replaced only when the scan is complete.\n"
+         "\n"
+         "Exit status: 0 listing written; 1 listing written, but some directories or files\n"
+         "could not be read; 2 no listing written.\n";
+}
+
+std::string version_text() {
+  return std::string("scantree ") + SCANTREE_VERSION + "\n";
+}
+
+ParsedCommandLine parse_command_line(std::span<const char* const> args) {
+  ParsedCommandLine parsed;
+  Options& o = parsed.options;
+  bool have_directory = false;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (have_directory) return usage_error("only one directory can be scanned");
+      o.directory = arg;
+      have_directory = true;
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::fputs(help_text().c_str(), stdout);
+      return {{}, ExitListed};
+    } else if (arg == "-V" || arg == "--version") {
+      std::fputs(version_text().c_str(), stdout);
+      return {{}, ExitListed};
+    } else if (arg == "-q" || arg == "--quiet") {
+      o.quiet = true;
+    } else if (arg == "-x" || arg == "--cross-filesystems") {
+      o.cross_filesystems = true;
+    } else if (arg == "-o" || arg == "--output") {
+      if (i + 1 >= args.size())
+        return usage_error("option '" + std::string(arg) + "' needs a file");
+      o.output = args[++i];
+    } else if (arg.starts_with("--output=")) {
+      o.output = arg.substr(9);
+    } else if (arg.starts_with("-o")) {
+      o.output = arg.substr(2);
+    } else {
+      return usage_error("unknown option '" + std::string(arg) + "'");
+    }
+    if (o.output.empty()) return usage_error("the output file name is empty");
+  }
+  return parsed;
+}
+
+}  // namespace scantree

@@ -1,0 +1,37 @@
+// The command line of scantree.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace scantree {
+
+inline constexpr const char* DefaultListing = "DIR_FILS.LST";
+
+struct Options {
+  std::string directory = ".";
+  std::string output = DefaultListing;
+  bool cross_filesystems = false;
+  bool quiet = false;
+};
+
+// Exit statuses.
+inline constexpr int ExitListed = 0;
+inline constexpr int ExitListedWithWarnings = 1;
+inline constexpr int ExitFailed = 2;
+
+struct ParsedCommandLine {
+  Options options;
+  // Set when the program is done already: --help, --version (0) or a usage error (2); the text
+  // for stdout or stderr has been printed.
+  std::optional<int> exit_status;
+};
+
+// `args` without the program name.
+ParsedCommandLine parse_command_line(std::span<const char* const> args);
+
+std::string help_text();
+std::string version_text();
+
+}  // namespace scantree

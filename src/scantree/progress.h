@@ -1,0 +1,50 @@
+// The progress line on a terminal's stderr and the closing summary.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace scantree {
+
+struct ScanCounts {
+  std::uint64_t directories = 0;  // directories listed with a heading
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;
+  std::uint64_t left_out = 0;  // directories whose heading would be too long
+  std::uint64_t faults = 0;    // warnings about unreadable directories and files
+};
+
+class Progress {
+ public:
+  // `live`: show the updating line (stderr is a terminal and not quiet).
+  explicit Progress(bool live) : live_(live) {}
+
+  // Cheap enough to call for every directory and every few thousand files.
+  void update(const ScanCounts& counts) {
+    if (!live_) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t ms = now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+    if (shown_ && ms - last_ms_ < 100) return;
+    last_ms_ = ms;
+    show(counts);
+  }
+  // Clears the progress line so a warning stands on a line of its own.
+  void clear();
+  bool live() const { return live_; }
+
+ private:
+  void show(const ScanCounts& counts);
+
+  bool live_;
+  bool shown_ = false;
+  bool on_screen_ = false;
+  std::int64_t last_ms_ = 0;
+};
+
+// "scantree: 12 directories, 345 files, 6,789 bytes listed in DIR_FILS.LST" and the counts of
+// what was left out.
+std::string summary_line(const ScanCounts& counts, const std::string& listing);
+
+}  // namespace scantree

@@ -1,0 +1,71 @@
+#include "scantree/scantree.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "scantree/interrupt_guard.h"
+#include "scantree/listing_file.h"
+#include "scantree/progress.h"
+#include "scantree/scanner.h"
+
+namespace scantree {
+namespace {
+
+void say(const std::string& text) {
+  const std::string line = "scantree: " + text + "\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string canonical_directory(const std::string& directory) {
+  char* resolved = ::realpath(directory.c_str(), nullptr);
+  if (resolved == nullptr) {
+    throw FatalError("cannot scan '" + directory + "': " + std::strerror(errno));
+  }
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  try {
+    ScanSettings settings;
+    settings.root = canonical_directory(options.directory);
+    settings.cross_filesystems = options.cross_filesystems;
+
+    ListingFile listing(options.output);
+    Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
+    InterruptGuard guard([&listing, &progress] {
+      listing.abandon();
+      progress.clear();
+    });
+    Scanner scanner(listing, progress, say, say);
+    scanner.run(settings);
+    listing.commit();
+
+    const ScanCounts& counts = scanner.counts();
+    if (!options.quiet) {
+      const std::string summary = summary_line(counts, options.output);
+      (void)!::write(STDERR_FILENO, summary.data(), summary.size());
+    }
+    return counts.faults > 0 ? ExitListedWithWarnings : ExitListed;
+  } catch (const FatalError& e) {
+    say(e.what());
+  } catch (const std::exception& e) {
+    say(std::string("failed: ") + e.what());
+  }
+  say("no listing written");
+  return ExitFailed;
+}
+
+}  // namespace scantree
