@@ -1,0 +1,184 @@
+// The scantree command as users run it: options, exit statuses, faults and interruption.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "tree_fixture.h"
+
+namespace scantree_test {
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+struct Result {
+  int status = -1;  // exit status, or -signal
+  std::string out;
+  std::string err;
+};
+
+// Starts scantree with `args` in `cwd`; as root the command runs as nobody, so that file
+// permissions apply to it.
+pid_t start(const std::vector<std::string>& args, const std::string& cwd, const std::string& out,
+            const std::string& err, bool drop_root) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    if (drop_root && ::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
+      ::_exit(126);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(SCANTREE_BINARY));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(SCANTREE_BINARY, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+Result run_command(const TempTree& tree, const std::vector<std::string>& args,
+                   bool drop_root = false) {
+  const std::string out = tree.work() + "/stdout";
+  const std::string err = tree.work() + "/stderr";
+  Result r;
+  r.status = wait_for(start(args, tree.work(), out, err, drop_root));
+  r.out = read_file(out);
+  r.err = read_file(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return r;
+}
+
+TEST(Command, HelpVersionAndUsageErrors) {
+  TempTree tree;
+  const Result help = run_command(tree, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: scantree [OPTION]... [DIR]\n")) << help.out;
+  const Result version = run_command(tree, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("scantree ")) << version.out;
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--bogus"}, {"a", "b"}, {"--output"}, {"--output="}}) {
+    const Result r = run_command(tree, bad);
+    EXPECT_EQ(r.status, 2) << bad[0];
+    EXPECT_NE(r.err.find("scantree: "), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.listing_path()));
+}
+
+TEST(Command, WritesDirFilsLstInTheCurrentDirectory) {
+  TempTree tree;
+  tree.make_file("a.txt", 5);
+  const Result r = run_command(tree, {tree.root()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Not a terminal: no progress line, only the summary.
+  EXPECT_EQ(r.err, "scantree: 1 directories, 1 files, 5 bytes listed in DIR_FILS.LST\n");
+  EXPECT_EQ(parse_listing(tree.read_listing()).total_files, 1u);
+  const Result quiet = run_command(tree, {"-q", "--output=other.lst", tree.root()});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_TRUE(std::filesystem::exists(tree.work() + "/other.lst"));
+}
+
+TEST(Command, MissingDirectoryWritesNothing) {
+  TempTree tree;
+  write_file(tree.listing_path(), "earlier listing");
+  const Result r = run_command(tree, {tree.path("nonexistent")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("nonexistent"), std::string::npos);
+  EXPECT_EQ(read_file(tree.listing_path()), "earlier listing");
+}
+
+TEST(Command, UnreadableDirectoryIsWarnedAboutAndKeepsItsHeading) {
+  TempTree tree;
+  tree.make_dir("open");
+  tree.make_dir("shut");
+  tree.make_file("open/a.txt", 1);
+  tree.make_file("shut/hidden.txt", 1);
+  ::chmod(tree.work().c_str(), 0777);
+  ::chmod(tree.path("shut").c_str(), 0);
+  const Result r = run_command(tree, {tree.root()}, /*drop_root=*/true);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot read directory '" + tree.path("shut") + "'"), std::string::npos)
+      << r.err;
+  const ParsedListing parsed = parse_listing(tree.read_listing());
+  ASSERT_EQ(parsed.directories.size(), 3u);
+  EXPECT_TRUE(parsed.directories[2].location.ends_with("\\shut"));
+  EXPECT_TRUE(parsed.directories[2].files.empty());
+  EXPECT_EQ(parsed.total_files, 1u);
+}
+
+TEST(Command, OutputThatCannotBeWrittenIsAFailure) {
+  TempTree tree;
+  tree.make_file("a.txt");
+  const Result r = run_command(tree, {"--output", tree.path("missing/dir/list.lst"), tree.root()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no listing written"), std::string::npos) << r.err;
+}
+
+// Kills a scan half-way through a tree big enough to take a while; for every signal the earlier
+// listing must stay as it was.
+TEST(Command, InterruptedScanLeavesTheEarlierListingUntouched) {
+  TempTree tree;
+  for (int d = 0; d < 100; ++d) {
+    const std::string dir = "dir" + std::to_string(d);
+    tree.make_dir(dir);
+    for (int f = 0; f < 1000; ++f) tree.make_file(dir + "/a long file name " + std::to_string(f));
+  }
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(::strsignal(sig));
+    const std::string earlier = "an earlier listing\r\n";
+    write_file(tree.listing_path(), earlier);
+    const pid_t pid = start({"--quiet", tree.root()}, tree.work(), "/dev/null", "/dev/null", false);
+    // Wait until the scan has written part of its listing, then stop it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool half_way = false;
+    while (!half_way && std::chrono::steady_clock::now() < deadline) {
+      for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
+        std::error_code ec;
+        if (e.path().filename() != "DIR_FILS.LST" && e.file_size(ec) > 0 && !ec) half_way = true;
+      }
+      if (!half_way) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(half_way) << "the scan never wrote anything";
+    ::kill(pid, sig);
+    const int status = wait_for(pid);
+    if (status >= 0) {
+      ADD_FAILURE() << "the scan finished before it could be interrupted";
+      continue;
+    }
+    EXPECT_EQ(status, -sig);
+    EXPECT_EQ(read_file(tree.listing_path()), earlier);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
+      if (e.path().filename() != "DIR_FILS.LST") left.push_back(e.path().filename());
+    }
+    if (sig == SIGKILL) {
+      // Nothing can clean up after SIGKILL; the stray temporary file is never the listing.
+      for (const auto& name : left) std::filesystem::remove(tree.work() + "/" + name);
+    } else {
+      EXPECT_TRUE(left.empty()) << "temporary file left behind: " << left[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scantree_test

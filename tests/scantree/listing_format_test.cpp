@@ -1,0 +1,162 @@
+// The listing of a constructed tree, checked line by line as DRIFTDET reads it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "scantree/scantree.h"
+#include "tree_fixture.h"
+
+namespace scantree_test {
+namespace {
+
+class ListingFormat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+  void TearDown() override {
+    ::unsetenv("TZ");
+    ::tzset();
+  }
+  TempTree tree;
+};
+
+TEST_F(ListingFormat, DosDirectoryAsInTheWorkedExample) {
+  tree.make_dir("DOS");
+  tree.make_file("COMMAND.COM", 54645);
+  tree.make_file("CONFIG.SYS", 412);
+  tree.make_file("DOS/EDIT.COM", 413);
+  tree.make_file("DOS/Annual report.doc", 1024);
+  tree.stamp_all();
+  ASSERT_EQ(tree.scan(), 0);
+  const std::string listing = tree.read_listing();
+  const std::string root = location_of(tree.root());
+  const std::string expected_blocks =
+      "Directory of " + root +
+      "\r\n"
+      "\r\n"
+      ".              <DIR>       03-14-24   9:05a\r\n"
+      "..             <DIR>       " +
+      listing.substr(listing.find("..  ") + 27, 16) +
+      "\r\n"
+      "DOS            <DIR>       03-14-24   9:05a\r\n"
+      "COMMAND  COM        54,645 03-14-24   9:05a\r\n"
+      "CONFIG   SYS           412 03-14-24   9:05a\r\n"
+      "        2 file(s)         55,057 bytes\r\n"
+      "\r\n"
+      "Directory of " +
+      root +
+      "\\DOS\r\n"
+      "\r\n"
+      ".              <DIR>       03-14-24   9:05a\r\n"
+      "..             <DIR>       03-14-24   9:05a\r\n"
+      "ANB16A~1 DOC         1,024 03-14-24   9:05a Annual report.doc\r\n"
+      "EDIT     COM           413 03-14-24   9:05a\r\n"
+      "        2 file(s)          1,437 bytes\r\n"
+      "\r\n"
+      "Total files listed:\r\n"
+      "        4 file(s)         56,494 bytes\r\n";
+  const auto start = listing.find("Directory of ");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(listing.substr(start, expected_blocks.size()), expected_blocks);
+  parse_listing(listing);
+}
+
+TEST_F(ListingFormat, LocationsFollowTheOrderDriftdetComparesBy) {
+  // Plain byte order of whole paths would put A-B and "A B" before A\B; DRIFTDET wants a
+  // directory's subtree first.
+  for (const char* dir : {"A", "A/B", "A/B/C", "A B", "A B/x", "A-B", "A-B/y", "A0", "a", "Ab",
+                          "caf\xC3\xA9", "caf\xC3\xBC", "~", "!"}) {
+    tree.make_dir(dir);
+    tree.make_file(std::string(dir) + "/f.txt");
+  }
+  ASSERT_EQ(tree.scan(), 0);
+  const ParsedListing parsed = parse_listing(tree.read_listing());
+  std::vector<std::string> relative;
+  const std::string root = location_of(tree.root());
+  for (const auto& d : parsed.directories) relative.push_back(d.location.substr(root.size()));
+  const std::vector<std::string> expected = {
+      "",         "\\!",  "\\A",  "\\A\\B", "\\A\\B\\C", "\\A B",     "\\A B\\x", "\\A-B",
+      "\\A-B\\y", "\\A0", "\\Ab", "\\a",    "\\caf\x81", "\\caf\x82", "\\~"};
+  EXPECT_EQ(relative, expected);
+  for (const auto& d : parsed.directories) {
+    if (d.location != root) {
+      EXPECT_EQ(d.files.size(), 1u) << d.location;
+    }
+  }
+}
+
+TEST_F(ListingFormat, WhatIsListed) {
+  tree.make_file("plain.txt", 100);
+  ASSERT_EQ(::symlink("plain.txt", tree.path("link").c_str()), 0);
+  ASSERT_EQ(::symlink("/nonexistent/target", tree.path("dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo(tree.path("fifo").c_str(), 0644), 0);
+  tree.make_dir("real");
+  tree.make_file("real/inside.txt", 7);
+  ASSERT_EQ(::symlink("real", tree.path("dirlink").c_str()), 0);
+  ASSERT_EQ(tree.scan(), 0);
+  const ParsedListing parsed = parse_listing(tree.read_listing());
+  ASSERT_EQ(parsed.directories.size(), 2u);  // the linked directory is not entered
+  const ListedDirectory& top = parsed.directories[0];
+  std::map<std::string, std::uint64_t> sizes;
+  for (const auto& f : top.files) sizes[f.long_name.empty() ? f.key : f.long_name] = f.size;
+  EXPECT_EQ(sizes.at("plain.txt"), 100u);
+  EXPECT_EQ(sizes.at("link"), 9u);  // the link itself: the length of its target
+  EXPECT_EQ(sizes.at("dangling"), 19u);
+  EXPECT_EQ(sizes.at("dirlink"), 4u);
+  EXPECT_EQ(sizes.at("fifo"), 0u);
+  EXPECT_EQ(top.subdirectory_lines.size(), 1u);
+  EXPECT_EQ(parsed.total_files, 6u);
+}
+
+TEST_F(ListingFormat, TheListingItselfIsNotListed) {
+  tree.make_file("a.txt");
+  scantree::Options options;
+  options.directory = tree.root();
+  options.output = tree.path("DIR_FILS.LST");
+  options.quiet = true;
+  ASSERT_EQ(scantree::run(options), 0);
+  ASSERT_EQ(scantree::run(options), 0);  // the first listing is there now
+  const ParsedListing parsed = parse_listing(read_file(tree.path("DIR_FILS.LST")));
+  ASSERT_EQ(parsed.directories.size(), 1u);
+  ASSERT_EQ(parsed.directories[0].files.size(), 1u);
+  EXPECT_EQ(parsed.directories[0].files[0].key, "A        TXT ");
+  // No temporary file stays behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+TEST_F(ListingFormat, KeysStayWhenAFileIsAdded) {
+  const std::vector<std::string> names = {
+      "Annual report.doc", "Budget 2024.xlsx", "notes.txt", "NOTES.TXT",
+      ".hidden",           "photo.jpeg",       "README"};
+  tree.make_dir("docs");
+  for (const auto& n : names) tree.make_file("docs/" + n, 10);
+  ASSERT_EQ(tree.scan(), 0);
+  const ParsedListing before = parse_listing(tree.read_listing());
+  tree.make_file("docs/Annual report (final).doc", 20);
+  ASSERT_EQ(tree.scan(), 0);
+  const ParsedListing after = parse_listing(tree.read_listing());
+  ASSERT_EQ(before.directories.size(), 2u);
+  ASSERT_EQ(after.directories.size(), 2u);
+  const ListedDirectory& b = before.directories[1];
+  const ListedDirectory& a = after.directories[1];
+  EXPECT_EQ(a.files.size(), b.files.size() + 1);
+  for (const auto& n : names) {
+    EXPECT_FALSE(key_of(b, n).empty()) << n;
+    EXPECT_EQ(key_of(a, n), key_of(b, n)) << n;
+  }
+  EXPECT_EQ(key_of(a, "NOTES.TXT"), "NOTES    TXT ");
+  EXPECT_EQ(key_of(a, "README"), "README       ");
+  EXPECT_NE(key_of(a, "notes.txt"), "NOTES    TXT ");
+}
+
+}  // namespace
+}  // namespace scantree_test

@@ -1,0 +1,94 @@
+// A temporary directory tree to scan, and the listing scantree writes for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scantree_test {
+
+// How DRIFTDET reads a listing line. This mirrors DRIFTDET's own line rules (classify_line):
+// 'i' in column 1 is a heading; a '<' in columns 13..18, a blank, CR or zero in column 0, or an
+// 'o' in column 1 make a line to skip; every other line is a file.
+enum class LineKind { Skip, LocationHeader, FileEntry };
+LineKind classify(std::string_view line);
+
+// DRIFTDET's order of Locations (compare_locations): from the third character on, a text that
+// has ended sorts first, then a backslash before any other byte, then the smaller byte.
+// Negative, zero or positive.
+int compare_locations(std::string_view a, std::string_view b);
+
+// The 2024-03-14 09:05:00 UTC stamp the fixtures give their files.
+inline constexpr std::int64_t FixedTime = 1710407100;
+
+class TempTree {
+ public:
+  TempTree();
+  ~TempTree();
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  // The tree to scan (inside the temporary directory) and a place for listings beside it.
+  const std::string& root() const { return root_; }
+  const std::string& work() const { return work_; }
+  std::string path(std::string_view relative) const { return root_ + "/" + std::string(relative); }
+
+  void make_dir(std::string_view relative) const;
+  void make_file(std::string_view relative, std::size_t size = 0) const;
+  // Sets the modification time of every entry of the tree (not following links).
+  void stamp_all(std::int64_t seconds = FixedTime) const;
+
+  // Runs scantree in this process on root() with --output work()/DIR_FILS.LST --quiet; returns
+  // the exit status.
+  int scan() const;
+  std::string listing_path() const { return work_ + "/DIR_FILS.LST"; }
+  std::string read_listing() const;
+
+ private:
+  std::string base_;
+  std::string root_;
+  std::string work_;
+};
+
+// The listing split at CR LF; fails the test when a line ends any other way.
+std::vector<std::string> split_lines(const std::string& text);
+
+// "C:\tmp\x" for "/tmp/x".
+std::string location_of(std::string_view host_path);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, std::string_view text);
+
+}  // namespace scantree_test
+
+namespace scantree_test {
+
+struct ListedFile {
+  std::string key;  // columns 0..12
+  std::uint64_t size = 0;
+  std::string date;       // MM-DD-YY
+  std::string time;       // h:mma
+  std::string long_name;  // after the time, if any
+};
+
+struct ListedDirectory {
+  std::string location;
+  std::vector<std::string> subdirectory_lines;
+  std::vector<ListedFile> files;
+};
+
+struct ParsedListing {
+  std::vector<ListedDirectory> directories;
+  std::uint64_t total_files = 0;
+  std::uint64_t total_bytes = 0;
+};
+
+// Checks every line of a listing against the DIR/S layout and DRIFTDET's line rules (kinds,
+// columns, totals, Location order, line length) and gives its content.
+ParsedListing parse_listing(const std::string& text);
+
+// Key by long name (or by the key's own name form when none follows) for one Location.
+std::string key_of(const ListedDirectory& dir, std::string_view long_name);
+
+}  // namespace scantree_test
