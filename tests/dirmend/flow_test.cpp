@@ -26,6 +26,11 @@ std::string standard_image() {
   return bytes;
 }
 
+std::optional<std::string> file_or_nothing(const test::TempDir& dir, std::string_view name) {
+  if (!dir.exists(name)) return std::nullopt;
+  return dir.read(name);
+}
+
 class PatcherRun : public ::testing::Test {
  protected:
   test::TempDir dir;
@@ -33,8 +38,7 @@ class PatcherRun : public ::testing::Test {
   pc::Pc pc{script, pc::PcSettings{.current_directory = dir.str()}};
 
   std::optional<std::string> file(std::string_view name) const {
-    if (!dir.exists(name)) return std::nullopt;
-    return dir.read(name);
+    return file_or_nothing(dir, name);
   }
   void expect_intro() const {
     EXPECT_EQ(test::row_text(pc.video, 0), " Dir Mend V1.1009");
@@ -196,6 +200,21 @@ TEST(PatcherStartUp, WithoutMemoryForFileImageItStopsBeforeTheIntro) {
   EXPECT_EQ(script.keys_taken(), 0);
   EXPECT_EQ(pc.video.cursor(), (pc::CursorPosition{15, 0}));
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Open), 0u);
+}
+
+TEST(PatcherMonochrome, WorksTheSameWithItsTextsOnlyInColourScreenMemory) {
+  test::TempDir dir;
+  pc::KeyScript script;
+  pc::Pc pc{script, pc::PcSettings{.adapter = pc::Adapter::Mda, .current_directory = dir.str()}};
+  const std::string original = standard_image();
+  dir.write("COMMAND.COM", original);
+  script.key(pc::keys::Enter);
+
+  EXPECT_EQ(dirmend::run(pc), 0);
+
+  EXPECT_EQ(file_or_nothing(dir, "COMMAND.COM"), patched(original, MatchAt));
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(test::row_text(pc.video, row), "");
+  EXPECT_EQ(pc.video.peek(pc::ColourSegment, 8 * 160), '"');
 }
 
 // Every way the work can fail: the text and where it stands, and what is left on disk.
