@@ -7,6 +7,10 @@
 namespace scantree {
 namespace {
 
+std::string counted(std::uint64_t n, const char* one, const char* many) {
+  return grouped_number(n) + " " + (n == 1 ? one : many);
+}
+
 void write_stderr(const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -21,8 +25,8 @@ void write_stderr(const std::string& text) {
 void Progress::show(const ScanCounts& counts) {
   shown_ = true;
   on_screen_ = true;
-  write_stderr("\rscantree: " + grouped_number(counts.directories) + " directories, " +
-               grouped_number(counts.files) + " files\033[K");
+  write_stderr("\rscantree: " + counted(counts.directories, "directory", "directories") + ", " +
+               counted(counts.files, "file", "files") + "\033[K");
 }
 
 void Progress::clear() {
@@ -32,13 +36,14 @@ void Progress::clear() {
 }
 
 std::string summary_line(const ScanCounts& counts, const std::string& listing) {
-  std::string line = "scantree: " + grouped_number(counts.directories) + " directories, " +
-                     grouped_number(counts.files) + " files, " + grouped_number(counts.bytes) +
-                     " bytes listed in " + listing;
+  std::string line = "scantree: " + counted(counts.directories, "directory", "directories") + ", " +
+                     counted(counts.files, "file", "files") + ", " +
+                     counted(counts.bytes, "byte", "bytes") + " listed in " + listing;
   if (counts.left_out > 0) {
-    line += "; " + grouped_number(counts.left_out) + " directories left out (path too long)";
+    line +=
+        "; " + counted(counts.left_out, "directory", "directories") + " left out (path too long)";
   }
-  if (counts.faults > 0) line += "; " + grouped_number(counts.faults) + " warnings";
+  if (counts.faults > 0) line += "; " + counted(counts.faults, "warning", "warnings");
   return line + "\n";
 }
 

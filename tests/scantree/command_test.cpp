@@ -90,7 +90,7 @@ TEST(Command, WritesDirFilsLstInTheCurrentDirectory) {
   const Result r = run_command(tree, {tree.root()});
   EXPECT_EQ(r.status, 0) << r.err;
   // Not a terminal: no progress line, only the summary.
-  EXPECT_EQ(r.err, "scantree: 1 directories, 1 files, 5 bytes listed in DIR_FILS.LST\n");
+  EXPECT_EQ(r.err, "scantree: 1 directory, 1 file, 5 bytes listed in DIR_FILS.LST\n");
   EXPECT_EQ(parse_listing(tree.read_listing()).total_files, 1u);
   const Result quiet = run_command(tree, {"-q", "--output=other.lst", tree.root()});
   EXPECT_EQ(quiet.status, 0);
@@ -113,16 +113,25 @@ TEST(Command, UnreadableDirectoryIsWarnedAboutAndKeepsItsHeading) {
   tree.make_dir("shut");
   tree.make_file("open/a.txt", 1);
   tree.make_file("shut/hidden.txt", 1);
+  tree.make_dir("unsearchable");  // names can be read, but not looked up
+  tree.make_file("unsearchable/lost.txt", 1);
   ::chmod(tree.work().c_str(), 0777);
   ::chmod(tree.path("shut").c_str(), 0);
+  ::chmod(tree.path("unsearchable").c_str(), 0444);
   const Result r = run_command(tree, {tree.root()}, /*drop_root=*/true);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("cannot read directory '" + tree.path("shut") + "'"), std::string::npos)
       << r.err;
+  EXPECT_NE(r.err.find("cannot read '" + tree.path("unsearchable/lost.txt") + "'"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("1 file, 1 byte listed in DIR_FILS.LST; 2 warnings"), std::string::npos)
+      << r.err;
   const ParsedListing parsed = parse_listing(tree.read_listing());
-  ASSERT_EQ(parsed.directories.size(), 3u);
+  ASSERT_EQ(parsed.directories.size(), 4u);
   EXPECT_TRUE(parsed.directories[2].location.ends_with("\\shut"));
   EXPECT_TRUE(parsed.directories[2].files.empty());
+  EXPECT_TRUE(parsed.directories[3].location.ends_with("\\unsearchable"));
   EXPECT_EQ(parsed.total_files, 1u);
 }
 

@@ -1,0 +1,50 @@
+// Makes a directory tree for timing scantree: 100 directories of 10 sub-directories each, the
+// files spread evenly over the sub-directories; half of the names are DOS 8.3 names, half long
+// names, with sizes from 0 to a few megabytes (sparse, so the tree costs no disk space).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DIR FILES\n", argv[0]);
+    return 2;
+  }
+  const std::string root = argv[1];
+  const long files = std::atol(argv[2]);
+  constexpr int Top = 100;
+  constexpr int Sub = 10;
+  if (::mkdir(root.c_str(), 0755) != 0) {
+    std::perror(root.c_str());
+    return 1;
+  }
+  long made = 0;
+  for (int t = 0; t < Top; ++t) {
+    const std::string top = root + "/Project " + std::to_string(t);
+    ::mkdir(top.c_str(), 0755);
+    for (int s = 0; s < Sub; ++s) {
+      const std::string sub = top + "/SUB" + std::to_string(s);
+      ::mkdir(sub.c_str(), 0755);
+      const int dfd = ::open(sub.c_str(), O_RDONLY | O_DIRECTORY);
+      const long here = files / (Top * Sub) + ((t * Sub + s) < files % (Top * Sub) ? 1 : 0);
+      for (long f = 0; f < here; ++f, ++made) {
+        const std::string name = (f % 2 == 0)
+                                     ? "F" + std::to_string(1000000 + f) + ".DAT"
+                                     : "Quarterly report " + std::to_string(f) + " (final).docx";
+        const int fd = ::openat(dfd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) {
+          std::perror(name.c_str());
+          return 1;
+        }
+        if (::ftruncate(fd, (made * 7919) % 5'000'000) != 0) std::perror("ftruncate");
+        ::close(fd);
+      }
+      ::close(dfd);
+    }
+  }
+  std::printf("%ld files in %d directories under %s\n", made, Top * Sub + Top + 1, root.c_str());
+  return 0;
+}
