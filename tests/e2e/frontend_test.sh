@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The terminal front end end to end: glyphs and colours, keys from the terminal, the cursor,
+# drawing while the program works, a too small window, and the terminal put back after a
+# normal end, an error, a crash and SIGTERM, SIGHUP and SIGINT.
+# Usage: frontend_test.sh PATH_TO_FRONTEND_PROBE
+set -u
+PROBE=$(realpath "$1")
+source "$(dirname "$0")/lib.sh"
+
+# One probe run: start it and wait for its screen.
+start_probe() {
+  e2e_run "$PROBE" "$@"
+  e2e_wait_for "FRONTEND PROBE"
+}
+
+# Sends a key and waits for the probe's echo of key number $count.
+count=0
+expect_key() {
+  local expected=$1
+  shift
+  count=$((count + 1))
+  e2e_send "$@"
+  e2e_wait_for "#$count $expected"
+}
+
+e2e_start 80 25
+
+# Not a terminal: one line on stderr, status 1, nothing else.
+"$PROBE" </dev/null >"$E2E_DIR/out" 2>"$E2E_DIR/err"
+status=$?
+[[ $status == 1 ]] || e2e_fail "not a terminal: status $status"
+[[ "$(cat "$E2E_DIR/err")" == "frontend_probe: standard input and output must be a terminal" ]] ||
+  e2e_fail "not a terminal: stderr was: $(cat "$E2E_DIR/err")"
+[[ ! -s "$E2E_DIR/out" ]] || e2e_fail "not a terminal: something went to stdout"
+
+# Glyphs, colours and keys.
+start_probe
+e2e_assert_contains "╔══╗  → ◙"
+e2e_row 0 >/dev/null
+colours=$(e2e_capture -e | head -1)
+# Yellow on blue: bright yellow (93 or bold 33) on blue (44).
+[[ "$colours" =~ (93|1\;33|33\;1).*44|44.*(93|1\;33|33\;1) ]] ||
+  e2e_fail "row 0 is not yellow on blue: $(printf %q "$colours")"
+[[ "$(e2e_cursor)" == "5,2,1" ]] || e2e_fail "cursor at $(e2e_cursor), expected 5,2 shown"
+
+expect_key "1B/01" Escape
+expect_key "00/48" Up
+expect_key "00/50" Down
+expect_key "00/4B" Left
+expect_key "00/4D" Right
+expect_key "00/3B" F1
+expect_key "00/44" F10
+expect_key "00/47" Home
+expect_key "00/4F" End
+expect_key "00/49" PPage
+expect_key "00/51" NPage
+expect_key "00/52" IC
+expect_key "00/53" DC
+expect_key "61/1E" a
+expect_key "41/1E" A
+expect_key "0D/1C" Enter
+expect_key "08/0E" BSpace
+expect_key "09/0F" Tab
+expect_key "00/0F" BTab
+expect_key "03/2E" C-c
+expect_key "00/2D" M-x
+expect_key "37/47" KP7
+expect_key "30/52" KP0
+expect_key "2E/53" KP.
+expect_key "2B/4E" KP+
+expect_key "0D/1C" KPEnter
+expect_key "21/02" '!'
+
+# The cursor parks below the screen: hidden.
+expect_key "68/23" h
+[[ "$(e2e_cursor)" == *,0 ]] || e2e_fail "parked cursor still shown: $(e2e_cursor)"
+expect_key "68/23" h
+[[ "$(e2e_cursor)" == "5,2,1" ]] || e2e_fail "cursor not back: $(e2e_cursor)"
+
+# Writing without waiting for a key still shows on the terminal.
+expect_key "77/11" w
+e2e_wait_for "WORK "
+e2e_assert_not_contains "WORK DONE"
+e2e_wait_for "WORK DONE"
+
+# A too small window: the notice, then the screen again when it is large enough.
+e2e_resize 60 20
+e2e_wait_for "please make it larger"
+e2e_send z  # not taken while the notice shows
+e2e_resize 80 25
+e2e_wait_for "FRONTEND PROBE"
+e2e_assert_contains "╔══╗"
+expect_key "79/15" y
+
+# A normal end with an exit code: the shell's screen and modes are back.
+e2e_send q
+e2e_wait_exit 7 >/dev/null
+e2e_check_terminal_restored
+e2e_assert_not_contains "FRONTEND PROBE"
+
+# Starting in a too small window waits for room.
+e2e_resize 70 25
+e2e_run "$PROBE"
+e2e_wait_for "please make it larger"
+e2e_resize 80 25
+e2e_wait_for "FRONTEND PROBE"
+e2e_send q
+e2e_wait_exit 7 >/dev/null
+e2e_check_terminal_restored
+
+# Signals: the terminal is restored and the status is 128 + signal.
+for signal in TERM:143 HUP:129 INT:130; do
+  start_probe
+  e2e_signal "${signal%%:*}"
+  e2e_wait_exit "${signal##*:}" >/dev/null
+  e2e_check_terminal_restored
+  e2e_assert_not_contains "FRONTEND PROBE"
+done
+
+# An exception: restored, a one-line message, status 1.
+start_probe
+e2e_send x
+e2e_wait_exit 1 >/dev/null
+e2e_check_terminal_restored
+e2e_assert_contains "frontend_probe: the probe failed on purpose"
+
+# A crash: restored, and the signal still ends the process.
+start_probe
+e2e_send k
+code=$(e2e_wait_exit)
+[[ $code != 0 ]] || e2e_fail "a crash ended with status 0"
+e2e_check_terminal_restored
+
+# Kept rows: the top of the last screen stays printed, in colour, above the prompt.
+e2e_run_shell "clear"
+e2e_wait_prompt
+start_probe 15
+e2e_send q
+e2e_wait_exit 7 >/dev/null
+e2e_check_terminal_restored
+e2e_assert_contains "FRONTEND PROBE"
+e2e_assert_contains "LAST KEPT ROW"
+e2e_capture -e | grep -F "FRONTEND PROBE" | grep -q $'\e\\[' ||
+  e2e_fail "kept rows are not in colour"
+
+# A locale that is not UTF-8 still gets the glyphs.
+e2e_run env LANG=C LC_ALL=C "$PROBE"
+e2e_wait_for "FRONTEND PROBE"
+e2e_assert_contains "╔══╗  → ◙"
+e2e_send q
+e2e_wait_exit 7 >/dev/null
+e2e_check_terminal_restored
+
+e2e_pass
