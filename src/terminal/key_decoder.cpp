@@ -348,7 +348,9 @@ void KeyDecoder::evaluate() {
     while (at < body.size() && ((body[at] >= '0' && body[at] <= '9') || body[at] == ';')) ++at;
   }
   std::size_t parameters_end = at;
-  if (second == '[') {
+  // rxvt ends its Shift forms with "$", which is otherwise an intermediate byte.
+  const bool rxvt_shift = second == '[' && at < body.size() && body[at] == '$';
+  if (second == '[' && !rxvt_shift) {
     while (at < body.size() && body[at] >= 0x20 && body[at] <= 0x2F) ++at;
   }
   if (at == body.size()) {  // not complete yet
@@ -359,7 +361,7 @@ void KeyDecoder::evaluate() {
     return;
   }
   const auto final_byte = static_cast<std::uint8_t>(body[at]);
-  if (!is_final(final_byte)) {
+  if (!is_final(final_byte) && !rxvt_shift) {
     // A byte that cannot be in the sequence: what came before it is dropped (or, right after
     // the introducer, taken as typed), and the byte counts on its own.
     if (at == 0) {

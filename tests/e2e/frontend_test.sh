@@ -36,11 +36,13 @@ status=$?
 # Glyphs, colours and keys.
 start_probe
 e2e_assert_contains "╔══╗  → ◙"
-e2e_row 0 >/dev/null
-colours=$(e2e_capture -e | head -1)
-# Yellow on blue: bright yellow (93 or bold 33) on blue (44).
-[[ "$colours" =~ (93|1\;33|33\;1).*44|44.*(93|1\;33|33\;1) ]] ||
-  e2e_fail "row 0 is not yellow on blue: $(printf %q "$colours")"
+yellow_on_blue() {  # row 0's colour escapes: bright yellow (93, or bold and 33) on blue
+  local escapes
+  escapes=$(e2e_capture -e | head -1)
+  [[ $escapes == *44m* && ($escapes == *93m* || ($escapes == *'[1m'* && $escapes == *33m*)) ]] ||
+    e2e_fail "row 0 is not yellow on blue: $(printf %q "$escapes")"
+}
+yellow_on_blue
 [[ "$(e2e_cursor)" == "5,2,1" ]] || e2e_fail "cursor at $(e2e_cursor), expected 5,2 shown"
 
 expect_key "1B/01" Escape
@@ -142,6 +144,15 @@ e2e_assert_contains "FRONTEND PROBE"
 e2e_assert_contains "LAST KEPT ROW"
 e2e_capture -e | grep -F "FRONTEND PROBE" | grep -q $'\e\\[' ||
   e2e_fail "kept rows are not in colour"
+
+# An 8-colour terminal: bright colours are bold.
+e2e_run env TERM=screen "$PROBE"
+e2e_wait_for "FRONTEND PROBE"
+e2e_assert_contains "╔══╗  → ◙"
+yellow_on_blue
+e2e_send q
+e2e_wait_exit 7 >/dev/null
+e2e_check_terminal_restored
 
 # A locale that is not UTF-8 still gets the glyphs.
 e2e_run env LANG=C LC_ALL=C "$PROBE"

@@ -34,6 +34,7 @@
 #   e2e_fail MESSAGE / e2e_pass
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+unset TMUX  # a private server, also when the tests run inside someone's tmux
 E2E_PROMPT='E2E$ '
 E2E_SOCKET="e2e-$$-$RANDOM"
 E2E_DIR=""
