@@ -160,3 +160,30 @@ TEST_F(ListingFormat, KeysStayWhenAFileIsAdded) {
 
 }  // namespace
 }  // namespace scantree_test
+
+namespace scantree_test {
+namespace {
+
+// Needs a mount point below a small directory; /dev/pts is one on most systems.
+TEST(MountPoints, ListedButEnteredOnlyWhenAsked) {
+  struct stat dev {
+  }, pts{};
+  if (::stat("/dev", &dev) != 0 || ::stat("/dev/pts", &pts) != 0 || dev.st_dev == pts.st_dev) {
+    GTEST_SKIP() << "no mount point at /dev/pts";
+  }
+  TempTree tree;
+  for (const bool cross : {false, true}) {
+    scantree::Options options;
+    options.directory = "/dev";
+    options.output = tree.listing_path();
+    options.quiet = true;
+    options.cross_filesystems = cross;
+    scantree::run(options);  // special files may vanish or refuse: only the layout matters
+    const std::string listing = tree.read_listing();
+    EXPECT_NE(listing.find("PTS            <DIR>  "), std::string::npos);
+    EXPECT_EQ(listing.find("Directory of C:\\dev\\pts\r\n") != std::string::npos, cross);
+  }
+}
+
+}  // namespace
+}  // namespace scantree_test
