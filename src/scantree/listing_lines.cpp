@@ -10,7 +10,6 @@ namespace {
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::size_t SizeWidth = 13;  // columns 13..25
 constexpr std::size_t TimeEnd = 43;    // one past column 42
-constexpr std::uint64_t LargestPlainSize = 9'999'999'999'999;
 
 void append_padded_left(std::string& out, std::string_view text, std::size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');
@@ -60,9 +59,9 @@ std::string size_field(std::uint64_t size, bool* fits) {
   if (fits) *fits = true;
   std::string grouped = grouped_number(size);
   if (grouped.size() <= SizeWidth) return grouped;
-  if (size > LargestPlainSize) {
+  if (size > LargestListedSize) {
     if (fits) *fits = false;
-    size = LargestPlainSize;
+    size = LargestListedSize;
   }
   return std::to_string(size);
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view HeadingPrefix = "Directory of ";
 // The longest Location a heading can carry.
 inline constexpr std::size_t MaxLocationLength = MaxLineLength - HeadingPrefix.size();
 
+// The largest size the size field can hold (as plain digits).
+inline constexpr std::uint64_t LargestListedSize = 9'999'999'999'999;
+
 // Decimal digits with a comma every three, e.g. 1,234,567.
 std::string grouped_number(std::uint64_t value);
 

@@ -184,6 +184,11 @@ void Scanner::list_directory(int fd, const struct stat& self, std::int64_t paren
                      e.show_long_name ? e.name : std::string_view{});
     bytes += e.size;
     listing_.maybe_flush();
+    if (e.size > LargestListedSize) {
+      progress_.clear();
+      note_("size too large for the listing, shown as " + std::to_string(LargestListedSize) +
+            ": '" + host_path_ + (host_path_.back() == '/' ? "" : "/") + std::string(e.name) + "'");
+    }
   }
   append_totals_line(out, frame.files.size(), bytes);
   append_blank_line(out);
