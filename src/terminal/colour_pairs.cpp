@@ -1,3 +1,4 @@
+// Hands out colour pairs first come, first served, and reuses those no longer on the screen.
 #include "terminal/colour_pairs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The signal handlers that put the terminal back, and the state they read.
 #include "terminal/emergency_restore.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Renders the kept rows of the last screen as UTF-8 text with SGR colour sequences.
 #include "terminal/kept_rows.h"
 
 #include <algorithm>

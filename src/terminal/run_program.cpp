@@ -1,3 +1,4 @@
+// The way in and out of a program: terminal checks, the session, errors and exit status.
 #include "terminal/run_program.h"
 
 #include <unistd.h>

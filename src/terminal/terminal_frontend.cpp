@@ -1,3 +1,4 @@
+// Drawing the virtual screen through ncurses and reading key bytes for the decoder.
 #include "terminal/terminal_frontend.h"
 
 #include <signal.h>
@@ -222,7 +223,7 @@ void TerminalFrontend::show_notice() {
   wmove(stdscr, 0, 0);
   for (const auto& line : lines) {
     waddstr(stdscr, line.c_str());
-    waddch(stdscr, '\n');
+    if (getcurx(stdscr) != 0) waddch(stdscr, '\n');
   }
   wrefresh(stdscr);
   notice_shown_ = true;

@@ -1,3 +1,4 @@
+// Setting ncurses up for the virtual PC and putting the terminal back afterwards.
 #include "terminal/terminal_session.h"
 
 #include <langinfo.h>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The terminal front end end to end: glyphs and colours, keys from the terminal, the cursor,
 # drawing while the program works, a too small window, and the terminal put back after a
-# normal end, an error, a crash and SIGTERM, SIGHUP and SIGINT.
+# normal end, an error, a crash, Ctrl-C at the notice and SIGTERM, SIGHUP and SIGINT.
 # Usage: frontend_test.sh PATH_TO_FRONTEND_PROBE
 set -u
 PROBE=$(realpath "$1")
@@ -79,6 +79,10 @@ expect_key "68/23" h
 expect_key "68/23" h
 [[ "$(e2e_cursor)" == "5,2,1" ]] || e2e_fail "cursor not back: $(e2e_cursor)"
 
+# The bell reaches the terminal.
+expect_key "62/30" b
+[[ "$(e2e_tmux display-message -p -t e2e '#{window_bell_flag}')" == 1 ]] || e2e_fail "no bell"
+
 # Writing without waiting for a key still shows on the terminal.
 expect_key "77/11" w
 e2e_wait_for "WORK "
@@ -110,6 +114,17 @@ e2e_send q
 e2e_wait_exit 7 >/dev/null
 e2e_check_terminal_restored
 
+# Ctrl-C while the notice shows ends the program as an interrupt would.
+start_probe
+e2e_resize 50 20
+e2e_wait_for "(Ctrl-C ends frontend_probe.)"
+e2e_send C-c
+e2e_wait_exit 130 >/dev/null
+e2e_resize 80 25
+e2e_check_terminal_restored
+# tmux reflows what the pane held across the two resizes; start the next checks afresh.
+e2e_clear
+
 # Signals: the terminal is restored and the status is 128 + signal.
 for signal in TERM:143 HUP:129 INT:130; do
   start_probe
@@ -134,8 +149,7 @@ code=$(e2e_wait_exit)
 e2e_check_terminal_restored
 
 # Kept rows: the top of the last screen stays printed, in colour, above the prompt.
-e2e_run_shell "clear"
-e2e_wait_prompt
+e2e_clear
 start_probe 15
 e2e_send q
 e2e_wait_exit 7 >/dev/null

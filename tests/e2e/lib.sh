@@ -26,6 +26,7 @@
 #   e2e_row N                   print row N (0-based) of the pane
 #   e2e_cursor                  print "x,y,visible" of the pane's cursor
 #   e2e_resize COLUMNS ROWS     resize the window
+#   e2e_clear                   clear the shell's screen and the pane's history
 #   e2e_signal SIGNAL           send a signal to the running program
 #   e2e_check_terminal_restored after the program ended: the shell's terminal modes are the
 #                               ones from before it started, the alternate screen is left
@@ -163,6 +164,14 @@ e2e_wait_exit() {
 }
 
 e2e_resize() { e2e_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+e2e_clear() {
+  e2e_run_shell "clear"
+  e2e_poll "$E2E_TIMEOUT" "waiting for the screen to clear" e2e_only_prompt
+  e2e_tmux clear-history -t e2e
+}
+
+e2e_only_prompt() { [[ "$(e2e_capture | grep -c .)" == 1 ]] && e2e_prompt_shown; }
 
 e2e_signal() { kill -s "$1" "$(cat "$E2E_DIR/pid")"; }
 
