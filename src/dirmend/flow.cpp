@@ -17,7 +17,8 @@ constexpr std::string_view InterpreterName = "COMMAND.COM";
 constexpr std::string_view TempFileName = "COMMAND.$$$";
 constexpr std::string_view BackupName = "COMMAND.BAK";
 
-// Steps 2 to 6 of end_pass; true when the work is to run.
+// The rest of end_pass once the calls in progress are gone: close what is open, count the
+// pass, and on the first pass show the intro and take its key. True when the work is to run.
 bool finish_pass(Patcher& p) {
   close_interpreter(p);
   close_temp_file(p);

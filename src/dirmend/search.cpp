@@ -27,7 +27,7 @@ std::size_t data_end(const Patcher& p) {
   return end;
 }
 
-// Steps 2 to 6 over the piece at piece_base; true when a match passed and is patched.
+// Scans the piece at piece_base; true when a match passed check_and_patch and is patched.
 bool scan_piece(Patcher& p, std::size_t length) {
   const std::span<const std::uint8_t> piece = p.file_image.subspan(p.piece_base, length);
   const std::size_t file_end = data_end(p);
