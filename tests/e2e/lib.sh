@@ -82,7 +82,7 @@ CONF
     -y "$rows" -c "$E2E_DIR/work" \
     "env -i PATH='$PATH' HOME='$E2E_DIR' LANG=C.UTF-8 LSAN_OPTIONS='$LSAN_OPTIONS' \
        ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' \
-       PS1='$E2E_PROMPT' TERM='$term' bash --norc --noprofile -i" \
+       PS1='$E2E_PROMPT' TERM='$term' HISTFILE=/dev/null bash --norc --noprofile -i" \
     || e2e_fail "tmux did not start"
   e2e_wait_prompt
   # The shell's own terminal modes, to compare with after a program ends.
