@@ -1,0 +1,147 @@
+// SCANTREE's name code over arbitrary names: 8.3 keys, aliases, the keys of one directory,
+// the names its Locations are written with, and the file lines that carry a long name.
+//
+// Input: names separated by '/' or zero bytes (the two bytes no Linux name holds); a name's
+// first byte says whether it is a directory (odd) and is not part of the name.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "scantree/cp437.h"
+#include "scantree/key_assignment.h"
+#include "scantree/listing_lines.h"
+#include "scantree/location_names.h"
+#include "scantree/short_name.h"
+
+namespace {
+
+using scantree::ShortKey;
+
+bool is_key_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// Name in 0..7 and extension in 9..11, each left-aligned and blank-padded; blanks at 8 and 12.
+void check_key(const ShortKey& key) {
+  FUZZ_CHECK(key[8] == ' ' && key[12] == ' ', "a key has its two separating blanks");
+  FUZZ_CHECK(key[0] != ' ', "a key's name is never empty");
+  for (const auto& [from, to] : {std::pair{0, 8}, std::pair{9, 12}}) {
+    bool padding = false;
+    for (int i = from; i < to; ++i) {
+      if (key[i] == ' ') {
+        padding = true;
+        continue;
+      }
+      FUZZ_CHECK(!padding, "a key has no blank inside its name or extension");
+      FUZZ_CHECK(is_key_char(key[i]), "a key holds DOS name characters only");
+    }
+  }
+}
+
+// What DRIFTDET must never see in a listing line: a line end, a zero, a path separator, or a
+// byte its screen writer acts on.
+void check_listing_bytes(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<std::uint8_t>(c);
+    FUZZ_CHECK(b >= 0x20 && b != '\\', "no control byte or backslash is written");
+    FUZZ_CHECK(!((b >= 0xEA && b <= 0xED) || b >= 0xFC), "no screen control byte is written");
+  }
+}
+
+// One line, CR LF at its end and nowhere else, at most 298 characters, read back as a file.
+void check_file_line(const std::string& line, const ShortKey& key) {
+  FUZZ_CHECK(line.size() >= 2 && line.ends_with("\r\n"), "a line ends with CR LF");
+  const std::string_view text(line.data(), line.size() - 2);
+  FUZZ_CHECK(text.size() <= scantree::MaxLineLength, "a line fits DRIFTDET's line buffer");
+  check_listing_bytes(text);
+  FUZZ_CHECK(text.substr(0, 13) == std::string_view(key.data(), key.size()),
+             "the key stands in columns 0 to 12");
+  FUZZ_CHECK(text[0] != ' ' && text[1] != 'i' && text[1] != 'o', "the line is read as a file");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::set<std::string> seen;
+  std::vector<std::string> names;
+  std::vector<bool> is_directory;
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    std::size_t end = input.find_first_of(std::string_view("/\0", 2), start);
+    if (end == std::string_view::npos) end = input.size();
+    const std::string_view field = input.substr(start, end - start);
+    start = end + 1;
+    if (field.empty()) continue;
+    const std::string name(field.substr(1));
+    if (name.empty() || name == "." || name == ".." || !seen.insert(name).second) continue;
+    names.push_back(name);
+    is_directory.push_back((static_cast<std::uint8_t>(field[0]) & 1) != 0);
+  }
+
+  for (const std::string& name : names) {
+    std::string written;
+    scantree::append_cp437(written, name);
+    FUZZ_CHECK(written.size() == scantree::cp437_length(name), "cp437_length is what is written");
+    check_listing_bytes(written);
+
+    if (const auto key = scantree::dos_83_key(name)) {
+      check_key(*key);
+      FUZZ_CHECK(scantree::natural_key(name) == *key, "an 8.3 name keeps its own key");
+    }
+    for (const std::uint32_t number : {0u, 1u, 2u, 10u, 999u, 123'456u, scantree::MaxAliasNumber,
+                                       scantree::MaxAliasNumber + 1}) {
+      const ShortKey alias = scantree::alias_key(name, number);
+      check_key(alias);
+      FUZZ_CHECK(alias == scantree::alias_key(name, number), "an alias depends on nothing else");
+    }
+  }
+
+  std::vector<scantree::Entry> entries(names.size());
+  std::vector<std::uint32_t> dirs;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    entries[i].name = names[i];
+    entries[i].kind = is_directory[i] ? scantree::EntryKind::Directory : scantree::EntryKind::File;
+    if (is_directory[i]) dirs.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::vector<std::uint32_t> scratch;
+  scantree::assign_short_keys(entries, scratch);
+  std::set<ShortKey> keys;
+  for (const scantree::Entry& e : entries) {
+    check_key(e.key);
+    FUZZ_CHECK(keys.insert(e.key).second, "no two names of a directory share a key");
+    FUZZ_CHECK(e.show_long_name || scantree::is_exact_83_form(e.name, e.key),
+               "a name shown by its key alone is exactly that key");
+
+    const scantree::DosStamp stamp{{'0', '1', '-', '0', '2', '-', '9', '9'},
+                                   {' ', ' ', ' ', '3', ':', '0', '4', 'p'}};
+    const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
+    std::string line;
+    if (e.kind == scantree::EntryKind::Directory) {
+      scantree::append_directory_line(line, e.key, stamp, long_name);
+    } else {
+      scantree::append_file_line(line, e.key, 1234, stamp, long_name);
+    }
+    check_file_line(line, e.key);
+  }
+
+  std::string pool;
+  scantree::order_subdirectories(entries, dirs, pool);
+  std::set<std::string_view> written_names;
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    const std::string_view written = scantree::written_name(entries[dirs[i]], pool);
+    check_listing_bytes(written);
+    FUZZ_CHECK(!written.empty(), "a Location's last part is never empty");
+    FUZZ_CHECK(written_names.insert(written).second, "no two sub-directories give one Location");
+    if (i > 0) {
+      FUZZ_CHECK(scantree::written_name(entries[dirs[i - 1]], pool) < written,
+                 "sub-directories are walked in byte order of their written names");
+    }
+  }
+  return 0;
+}
