@@ -1,4 +1,5 @@
-// Closing the channels' files; each does nothing when its file is not open.
+// Closing the channels' files; each does nothing when its file is not open and clears the
+// open flag either way.
 #pragma once
 
 namespace shell {
@@ -8,7 +9,9 @@ struct Driftdet;
 namespace listing {
 
 void close_scanned_file(shell::Driftdet& dd);
-void close_output(shell::Driftdet& dd);
+// True when the file is closed without error (or was not open): the create-reference
+// command keeps the listing when the new file's close fails.
+bool close_output(shell::Driftdet& dd);
 void close_searched_file(shell::Driftdet& dd);
 
 }  // namespace listing

@@ -2,21 +2,36 @@
 // cycle value-initialises it (FileState{}) at every turn, so every field must start at zero.
 #pragma once
 
+#include <cstdint>
+
 #include "pc/dos.h"
 
 namespace listing {
 
 struct FileState {
-  // The list channel's file: the ScannedFile of a comparison, or DIR_FILS.LST.
-  pc::Handle scanned_handle = 0;
-  bool scanned_open = false;
-  // The SearchedFile of a comparison.
-  pc::Handle searched_handle = 0;
-  bool searched_open = false;
-  // The OutputFile: a reference file or a report.
-  pc::Handle output_handle = 0;
-  bool output_open = false;
-  // The channels' positions, fill counts and last-fill flags go here.
+  // The list channel: the ScannedFile of a comparison, or DIR_FILS.LST, read through
+  // ListBlock.
+  std::uint16_t list_pos = 0;     // ListPos: next byte to hand out
+  std::uint16_t list_end = 0;     // ListEnd: valid bytes from the last fill
+  bool list_last_fill = false;    // ListLastFill: the file has nothing more
+  pc::Handle scanned_handle = 0;  // ScannedHandle
+  bool scanned_open = false;      // ScannedOpen
+
+  // The search channel: the SearchedFile of a comparison, read through SearchBuffer.
+  std::uint16_t search_count = 0;  // SearchCount: bytes got by the last fill
+  std::uint16_t search_pos = 0;    // SearchPos
+  std::uint16_t search_end = 0;    // SearchEnd
+  bool search_last_fill = false;   // SearchLastFill
+  pc::Handle searched_handle = 0;  // SearchedHandle
+  bool searched_open = false;      // SearchedOpen
+
+  // The output channel: a reference file or a report, collected in OutputBlock.
+  std::uint16_t output_fill = 0;  // OutputFill: bytes waiting
+  pc::Handle output_handle = 0;   // OutputHandle
+  bool output_open = false;       // OutputOpen
+
+  // DIR_FILS.LST's date and time, kept from reading to setting.
+  pc::DosStamp listing_stamp{};  // ListingStamp
 };
 
 }  // namespace listing

@@ -1,17 +1,18 @@
 #include "shell/menu_keys.h"
 
+#include "listing/create_reference.h"
 #include "shell/view_message.h"
 
 namespace shell {
 
 // To bind a command: include its header above and put the function in its letter's row.
 const std::array<MenuKey, 6> MenuKeys{{
-    {'N', nullptr},       // New
-    {'C', nullptr},       // create_reference
-    {'M', nullptr},       // Missing
-    {'V', view_message},  // view_message
-    {'D', nullptr},       // Changed (Differences)
-    {'R', nullptr},       // enter_report_path
+    {'N', nullptr},                    // New
+    {'C', listing::create_reference},  // create_reference
+    {'M', nullptr},                    // Missing
+    {'V', view_message},               // view_message
+    {'D', nullptr},                    // Changed (Differences)
+    {'R', nullptr},                    // enter_report_path
 }};
 
 Command find_command(std::uint8_t letter) {

@@ -1,0 +1,38 @@
+#include "compare/result_header.h"
+
+#include "shell/driftdet.h"
+
+namespace compare {
+namespace {
+using namespace console::literals;
+}  // namespace
+
+void show_result_header(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  const CompareRun& run = dd.command.run;
+  c.print_inline("{A03}{CLS}Standby.....{KEEP}"_text);
+  switch (run.compare_mode) {
+    case CompareMode::Changed:
+      c.print_inline(
+          "{A0D}  Changed files in Magenta (time, date, or length mis-match){NL}{NL}{KEEP}"_text);
+      return;
+    case CompareMode::Missing:
+      c.print_inline("{A0F}  Missing Locations in White{KEEP}"_text);
+      if (run.locations_only) {
+        c.print_inline("{NL}{NL}{A0F}{KEEP}"_text);
+      } else {
+        c.print_inline("{A0E}  Missing Files in Yellow{A0E}{NL}{NL}{KEEP}"_text);
+      }
+      return;
+    case CompareMode::New:
+      c.print_inline("{A0F}  New Locations in White{KEEP}"_text);
+      if (run.locations_only) {
+        c.print_inline("{NL}{NL}{A0F}{KEEP}"_text);
+      } else {
+        c.print_inline("{A0E}  New Files in Yellow{A0E}{NL}{NL}{KEEP}"_text);
+      }
+      return;
+  }
+}
+
+}  // namespace compare

@@ -1,0 +1,18 @@
+// The header line that tops every result page, and the copying screen of the create-reference
+// command: "Standby....." and the colour legend of the current CompareMode on row 0. Result
+// lines begin at row 2, column 0, where it leaves the ScreenCursor.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace compare {
+
+inline constexpr std::uint8_t FirstResultRow = 2;
+
+void show_result_header(shell::Driftdet& dd);
+
+}  // namespace compare

@@ -1,0 +1,106 @@
+#include "listing/create_reference.h"
+
+#include "compare/result_header.h"
+#include "listing/channel_errors.h"
+#include "listing/file_close.h"
+#include "listing/line_format.h"
+#include "listing/list_channel.h"
+#include "listing/listing_file.h"
+#include "listing/output_channel.h"
+#include "listing/reference_name.h"
+#include "picker/pick_file.h"
+#include "shell/driftdet.h"
+#include "shell/return_to_menu.h"
+
+namespace listing {
+namespace {
+using namespace console::literals;
+
+void show_first_screen(shell::Driftdet& dd) {
+  dd.command.create.creating_reference = true;
+  dd.console.print_inline(
+      "{CLS}{A30} Create a \"DDx.REF\" File (\"x\" = number) (stripped down \"DIR_FILS.LST\") "
+      "{NL}{NL}{A0C}IMPORTANT: Always use higher number for a new \"DDx.REF\" file if others "
+      "exist,{NL}and are to be kept.{NL}{NL}{A0E}If \"DDx.REF\" you specify exists, you will be "
+      "alerted.{A0F}{NL}{NL}\"DIR_FILS.LST\" will be deleted after REFerence file is created."
+      "{NL}{NL}{A5F} IMPORTANT NOTE: {NL}{A0A}Since .REF is a stripped (space saving) .LST File, "
+      "the file's time and date{NL}stamp will be copied to the .REF file (will be the same as "
+      ".LST file).{A0F}{NL}{NL}{NL}  B{A0B}egin{NL}{NL}{A0F}  D{A0B}isplay all \"DDx.REF\" files "
+      "in current directory{NL}{NL}{A0F}  Esc{A0B} Abort{A00} {LEFT}{KEEP}"_text);
+}
+
+[[noreturn]] void listing_unfound(shell::Driftdet& dd) {
+  dd.console.beep();
+  dd.console.print_inline(
+      "{CLS}{NL}{NL}{A0F}  \"DIR_FILS.LST\" unfound in current directory {KEEP}"_text);
+  dd.console.press_a_key();
+  shell::return_to_menu();
+}
+
+// Every location header and file entry of the listing, in reference form, into the output.
+void copy_listing(shell::Driftdet& dd) {
+  const bool creating_reference = dd.command.create.creating_reference;
+  fill_list_block(dd);
+  while (read_scanned_line(dd, true)) {
+    if (classify_line(dd.line_buffer, creating_reference) != LineKind::Skip) {
+      append_output_line(dd);
+    }
+  }
+}
+
+// The new file must be whole on the disk before the listing it replaces may go.
+void finish_reference_file(shell::Driftdet& dd) {
+  flush_output(dd);
+  if (!commit_output(dd)) {
+    close_output(dd);
+    write_error(dd);
+  }
+  set_output_stamp(dd);
+  if (!close_output(dd)) write_error(dd);
+}
+
+[[noreturn]] void show_done(shell::Driftdet& dd, bool listing_deleted) {
+  console::Console& c = dd.console;
+  c.print_inline("{A0F}{CLS}"_text);
+  c.set_cursor(12, 30);
+  c.print_inline(" DONE {KEEP}"_text);
+  if (!listing_deleted) {
+    c.save_cursor();
+    c.set_cursor(13, 22);
+    c.print_inline("{A0E}\"DIR_FILS.LST\" could not be deleted"_text);
+    c.restore_cursor();
+  }
+  c.press_a_key();
+  shell::return_to_menu();
+}
+
+[[noreturn]] void begin(shell::Driftdet& dd) {
+  dd.report_switch = false;
+  if (!open_listing(dd)) listing_unfound(dd);
+  get_listing_stamp(dd);
+  choose_reference_name(dd);
+  compare::show_result_header(dd);
+  copy_listing(dd);
+  finish_reference_file(dd);
+  // The listing is still open for reading; the next menu cycle closes it.
+  show_done(dd, delete_listing(dd));
+}
+
+}  // namespace
+
+void create_reference(shell::Driftdet& dd) {
+  for (;;) {
+    show_first_screen(dd);
+    for (bool redraw = false; !redraw;) {
+      const console::KeyResult key = dd.console.read_menu_key();
+      if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+      if (key.character == 'B') begin(dd);
+      if (key.character == 'D') {
+        picker::pick_file(dd);
+        redraw = true;
+      }
+    }
+  }
+}
+
+}  // namespace listing

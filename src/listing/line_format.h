@@ -1,0 +1,35 @@
+// The lines of listings and reference files: which lines matter, and the reference form of a
+// file entry. Both work in place in LineBuffer, where column n of the line is byte n.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace listing {
+
+inline constexpr std::size_t LineBufferBytes = 300;
+// The longest line text LineBuffer holds: room is left for its end byte and the LF.
+inline constexpr std::size_t LineTextLimit = LineBufferBytes - 2;
+// Columns 0 to 12 (name, blank, extension, blank) are a file's key within its Location.
+inline constexpr std::size_t KeyColumns = 13;
+// A LocationHeader's Location starts at this column.
+inline constexpr std::size_t LocationColumn = 13;
+
+using LineBuffer = std::span<std::uint8_t, LineBufferBytes>;
+
+enum class LineKind : std::uint8_t { Skip, LocationHeader, FileEntry };
+
+// Classifies the line in LineBuffer; a FileEntry has been compacted when this returns. The
+// line ends at the first CR, zero or LF.
+LineKind classify_line(LineBuffer line, bool creating_reference);
+
+// Rewrites the FileEntry in LineBuffer in its reference form: the date moved to column 27,
+// one blank, the time right-aligned in six columns, then the rest of the line. The new line
+// ends with CR while a reference file is being made, with zero otherwise.
+void compact_entry(LineBuffer line, bool creating_reference);
+
+// The length of the line's text: up to its end byte (CR, zero or LF), at most 299 bytes.
+std::size_t line_length(std::span<const std::uint8_t> line);
+
+}  // namespace listing

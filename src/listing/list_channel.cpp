@@ -1,0 +1,42 @@
+#include "listing/list_channel.h"
+
+#include "listing/channel_errors.h"
+#include "listing/file_close.h"
+#include "listing/line_reader.h"
+#include "listing/listing_file.h"
+#include "shell/driftdet.h"
+
+namespace listing {
+
+bool open_listing(shell::Driftdet& dd) {
+  const auto opened = dd.pc.dos.open(ListingName, 0);
+  if (!opened) return false;
+  dd.files.scanned_handle = opened.value;
+  dd.files.scanned_open = true;
+  dd.files.list_last_fill = false;
+  return true;
+}
+
+void fill_list_block(shell::Driftdet& dd) {
+  FileState& files = dd.files;
+  files.list_pos = 0;
+  files.list_end = 0;
+  const auto got = dd.pc.dos.read(files.scanned_handle, dd.list_block.first(ListPieceBytes));
+  if (!got) {
+    close_scanned_file(dd);
+    files.list_end = 0;
+    read_error(dd);
+  }
+  files.list_end = got.value;
+  if (got.value < ListPieceBytes) files.list_last_fill = true;
+}
+
+bool read_scanned_line(shell::Driftdet& dd, bool keep_cr) {
+  FileState& files = dd.files;
+  const detail::ChannelView channel{dd.list_block, files.list_pos, files.list_end,
+                                    files.list_last_fill};
+  return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
+                                   [&dd] { fill_list_block(dd); });
+}
+
+}  // namespace listing

@@ -1,0 +1,27 @@
+// The list channel: DIR_FILS.LST, or the ScannedFile of a comparison, read through ListBlock
+// in pieces of 65,000 bytes.
+#pragma once
+
+#include <cstddef>
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace listing {
+
+inline constexpr std::size_t ListPieceBytes = 65000;
+
+// Opens DIR_FILS.LST of the current directory as the list channel's file; false when it
+// cannot be opened (the caller tells the user).
+bool open_listing(shell::Driftdet& dd);
+
+// Reads the next piece into ListBlock. A read error closes the file and takes the
+// read-error path (does not return).
+void fill_list_block(shell::Driftdet& dd);
+
+// The next line into LineBuffer; false when the file has no more lines. With keep_cr the line
+// ends with CR LF, otherwise with a zero byte and LF.
+bool read_scanned_line(shell::Driftdet& dd, bool keep_cr);
+
+}  // namespace listing

@@ -1,0 +1,27 @@
+#include "listing/listing_file.h"
+
+#include <algorithm>
+
+#include "shell/driftdet.h"
+
+namespace listing {
+
+void get_listing_stamp(shell::Driftdet& dd) {
+  const auto stamp = dd.pc.dos.get_stamp(dd.files.scanned_handle);
+  if (stamp) dd.files.listing_stamp = stamp.value;
+}
+
+void set_output_stamp(shell::Driftdet& dd) {
+  (void)dd.pc.dos.set_stamp(dd.files.output_handle, dd.files.listing_stamp);
+}
+
+bool delete_listing(shell::Driftdet& dd) {
+  return dd.pc.dos.remove(ListingName).ok();
+}
+
+std::string_view dos_name(std::span<const std::uint8_t> name) {
+  const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+  return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
+}
+
+}  // namespace listing

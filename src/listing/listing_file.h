@@ -1,0 +1,29 @@
+// The listing DIR_FILS.LST itself: its name, its date and time stamp, its deletion.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace listing {
+
+inline constexpr std::string_view ListingName = "DIR_FILS.LST";
+
+// Keeps the date and time of the list channel's open file in ListingStamp. A failure is not
+// looked at: the stamp is passed on as it stands.
+void get_listing_stamp(shell::Driftdet& dd);
+
+// Gives the open OutputFile the date and time in ListingStamp; the outcome is not looked at.
+void set_output_stamp(shell::Driftdet& dd);
+
+// Deletes DIR_FILS.LST of the current directory; true when it is gone.
+bool delete_listing(shell::Driftdet& dd);
+
+// A zero-terminated name (or the whole span when it has no zero) as DOS takes it.
+std::string_view dos_name(std::span<const std::uint8_t> name);
+
+}  // namespace listing

@@ -1,0 +1,99 @@
+#include "listing/reference_name.h"
+
+#include <algorithm>
+
+#include "listing/output_channel.h"
+#include "shell/driftdet.h"
+#include "shell/return_to_menu.h"
+
+namespace listing {
+namespace {
+using namespace console::literals;
+
+constexpr std::uint8_t UpScan = 0x48;
+constexpr std::uint8_t DownScan = 0x50;
+constexpr std::uint8_t EnterScan = 0x1C;
+
+// The digit text follows ReferenceNumber; print_number writes it while DigitsToText is on.
+void rewrite_digits(shell::Driftdet& dd) {
+  dd.command.digit_text = console::DigitText{true, dd.reference_digits};
+  dd.console.print_number(dd.reference_number);
+  dd.command.digit_text.on = false;
+}
+
+// "DD", the digit text and ".REF" into SearchedFileName, followed by two zero bytes.
+void build_reference_name(shell::Driftdet& dd) {
+  auto& name = dd.searched_file_name;
+  auto to = name.begin();
+  to = std::copy_n("DD", 2, to);
+  for (const std::uint8_t digit : dd.reference_digits) {
+    if (digit == 0) break;
+    *to++ = digit;
+  }
+  to = std::copy_n(".REF", 4, to);
+  *to++ = 0;
+  *to = 0;
+}
+
+void show_name(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  c.restore_cursor();
+  build_reference_name(dd);
+  c.set_text_attribute(0x0F);
+  c.print_string(dd.searched_file_name);
+  // The bright blank wipes the last character of a name one longer; the cursor rests on the
+  // invisible one behind it.
+  c.print_inline(" {A00} {LEFT}{KEEP}"_text);
+}
+
+enum class Step : std::uint8_t { Redraw, Restart, Chosen };
+
+// Waits for a key that does something.
+Step dialog_key(shell::Driftdet& dd) {
+  for (;;) {
+    const console::KeyResult key = dd.console.read_menu_key();
+    if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+    switch (key.scan) {
+      case UpScan:
+        if (dd.reference_number < HighestReferenceNumber) {
+          ++dd.reference_number;
+          rewrite_digits(dd);
+        }
+        return Step::Redraw;
+      case DownScan:
+        if (dd.reference_number > 1) {
+          --dd.reference_number;
+          rewrite_digits(dd);
+        }
+        return Step::Redraw;
+      case EnterScan:
+        if (confirm_replace(dd, dd.searched_file_name) == ReplaceAnswer::Declined) {
+          return Step::Restart;
+        }
+        create_output(dd, dd.searched_file_name);
+        return Step::Chosen;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void choose_reference_name(shell::Driftdet& dd) {
+  for (;;) {
+    dd.files.output_fill = 0;
+    dd.console.print_inline(
+        "{A07}{CLS}{A5F} Setting \"DDx.REF\" (\"x\" = Number) Filename {A0E}   Esc aborts{NL}{NL}"
+        "{A0A} Use {A0F}Up/Dn{A0A} keys to adjust and press Enter > {KEEP}"_text);
+    dd.console.save_cursor();
+    Step step = Step::Redraw;
+    while (step == Step::Redraw) {
+      show_name(dd);
+      step = dialog_key(dd);
+    }
+    if (step == Step::Chosen) return;
+  }
+}
+
+}  // namespace listing

@@ -1,0 +1,19 @@
+// The name dialog of the create-reference command: Up and Down change the number x of
+// DDx.REF, Enter takes it (asking first when the file exists), Esc leaves the command.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace listing {
+
+inline constexpr std::uint16_t HighestReferenceNumber = 65535;
+
+// Returns once the OutputFile exists under the chosen name, with OutputFill at 0. The name
+// stays in SearchedFileName, the number in ReferenceNumber and its digit text.
+void choose_reference_name(shell::Driftdet& dd);
+
+}  // namespace listing

@@ -1,0 +1,31 @@
+#include "listing/search_channel.h"
+
+#include "listing/channel_errors.h"
+#include "listing/line_reader.h"
+#include "shell/driftdet.h"
+
+namespace listing {
+
+void fill_search_buffer(shell::Driftdet& dd) {
+  FileState& files = dd.files;
+  const auto got =
+      dd.pc.dos.read(files.searched_handle, std::span(dd.search_buffer).first(SearchPieceBytes));
+  files.search_count = got.value;
+  files.search_pos = 0;
+  files.search_end = files.search_count;
+  if (!got) {
+    files.search_count = 0;
+    read_error(dd);
+  }
+  if (got.value < SearchPieceBytes) files.search_last_fill = true;
+}
+
+bool read_searched_line(shell::Driftdet& dd) {
+  FileState& files = dd.files;
+  const detail::ChannelView channel{dd.search_buffer, files.search_pos, files.search_end,
+                                    files.search_last_fill};
+  return detail::read_channel_line(dd.line_buffer, false, channel,
+                                   [&dd] { fill_search_buffer(dd); });
+}
+
+}  // namespace listing

@@ -1,0 +1,45 @@
+#include "picker/pick_file.h"
+
+#include "picker/catalogue.h"
+#include "picker/list_candidates.h"
+#include "picker/picker_screen.h"
+#include "shell/driftdet.h"
+#include "shell/return_to_menu.h"
+
+namespace picker {
+namespace {
+using namespace console::literals;
+
+void show_no_files(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  c.beep();
+  c.print_inline("{A07}{CLS}"_text);
+  c.set_cursor(12, 11);
+  c.print_inline("{A0C}<<<< There are no \"DDx.REF\" files in current directory >>>>"_text);
+  c.set_cursor(14, 33);
+  c.press_a_key();
+}
+
+}  // namespace
+
+PickOutcome pick_file(shell::Driftdet& dd) {
+  clear_catalogue(dd.catalogue_block);
+  const CatalogueResult found = build_catalogue(dd);
+  const bool creating_reference = dd.command.create.creating_reference;
+  if (found == CatalogueResult::NoReference) {
+    show_no_files(dd);
+    if (!creating_reference) shell::return_to_menu();
+    return PickOutcome::Shown;
+  }
+  if (found == CatalogueResult::SeveralReferences) sort_catalogue(dd.catalogue_block);
+  dd.catalogue_block[0] |= HighlightMark;
+  if (creating_reference) {
+    list_candidates(dd);
+    return PickOutcome::Shown;
+  }
+  // TEMPORARY until the picker screen lands with the comparisons: nothing can be chosen
+  // yet. Replace with `return picker_screen(dd);`.
+  return PickOutcome::Esc;
+}
+
+}  // namespace picker
