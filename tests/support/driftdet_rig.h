@@ -1,0 +1,50 @@
+// A DRIFTDET data area on a virtual PC in a temporary directory, started up (blocks taken),
+// with keys from a script: for tests that run the program's operations and commands.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pc/key_script.h"
+#include "pc/pc.h"
+#include "shell/driftdet.h"
+#include "shell/program.h"
+#include "shell/return_to_menu.h"
+#include "support/temp_dir.h"
+
+namespace test {
+
+struct DriftdetRig {
+  TempDir dir;
+  pc::KeyScript script;
+  pc::Pc pc{script, {.current_directory = dir.str()}};
+  std::unique_ptr<shell::Driftdet> data = std::make_unique<shell::Driftdet>(pc);
+  shell::Driftdet& dd = *data;
+
+  DriftdetRig() { shell::start_up(dd); }
+
+  // Runs an operation; true when it left through return_to_menu.
+  bool left_to_menu(const std::function<void(shell::Driftdet&)>& operation) {
+    try {
+      operation(dd);
+    } catch (const shell::ReturnToMenu&) {
+      return true;
+    }
+    return false;
+  }
+
+  // A zero-terminated text of the data area as a string.
+  template <class Bytes>
+  static std::string text_of(const Bytes& bytes) {
+    std::string text;
+    for (auto byte : bytes) {
+      if (byte == 0) break;
+      text += static_cast<char>(byte);
+    }
+    return text;
+  }
+};
+
+}  // namespace test
