@@ -1,0 +1,402 @@
+#include "listing/create_reference.h"
+
+#include "listing/file_close.h"
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/driftdet_rig.h"
+#include "support/screen.h"
+
+namespace {
+
+using pc::keys::Down;
+using pc::keys::Enter;
+using pc::keys::Esc;
+using pc::keys::Space;
+using pc::keys::Up;
+const pc::Key Begin = pc::keys::typed('b');
+const pc::Key Display = pc::keys::typed('D');
+
+// Lines joined with CR LF, each line ended by one.
+std::string crlf(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+const std::string WorkedListing = crlf({
+    " Volume in drive C is WORKDISK",
+    " Volume Serial Number is 0A1B-2C3D",
+    "",
+    "Directory of C:\\",
+    "",
+    "DOS            <DIR>       03-14-98   9:05a",
+    "COMMAND  COM        54,645 05-31-94   6:22a",
+    "CONFIG   SYS           412 11-02-98  12:40p",
+    "        2 file(s)         55,057 bytes",
+    "",
+    "Directory of C:\\DOS",
+    "",
+    ".              <DIR>       03-14-98   9:05a",
+    "..             <DIR>       03-14-98   9:05a",
+    "EDIT     COM           413 05-31-94   6:22a",
+    "ANNUAL~1 DOC         1,024  07-04-98   3:15p Annual report.doc",
+    "        2 file(s)          1,437 bytes",
+    "",
+    "Total files listed:",
+    "        4 file(s)         56,494 bytes",
+    "                     211,304,448 bytes free",
+});
+
+const std::string WorkedReference = crlf({
+    "Directory of C:\\",
+    "COMMAND  COM        54,645 05-31-94  6:22a",
+    "CONFIG   SYS           412 11-02-98 12:40p",
+    "Directory of C:\\DOS",
+    "EDIT     COM           413 05-31-94  6:22a",
+    "ANNUAL~1 DOC         1,024 07-04-98  3:15p Annual report.doc",
+});
+
+// A listing and the reference made from it, of `files` file lines in a few locations.
+struct Generated {
+  std::string listing;
+  std::string reference;
+};
+Generated generate(int files) {
+  Generated g;
+  for (int n = 0; n < files; ++n) {
+    if (n % 500 == 0) {
+      const std::string header = "Directory of C:\\DATA\\D" + std::to_string(n / 500);
+      g.listing += " Volume in drive C is DATA\r\n\r\n" + header + "\r\n\r\n";
+      g.listing += ".              <DIR>       03-14-98   9:05a\r\n";
+      g.reference += header + "\r\n";
+    }
+    char name[9];
+    std::snprintf(name, sizeof name, "F%07d", n);
+    const int hour = 1 + n % 12;
+    const std::string hour_text = std::to_string(hour) + ":0" + std::to_string(n % 10) + "a";
+    const std::string key = std::string(name) + " TXT ";
+    const std::string size = "        1,234";
+    g.listing += key + size + "  01-02-03  " + (hour < 10 ? " " : "") + hour_text + "\r\n";
+    g.reference += key + size + " 01-02-03 " + (hour < 10 ? " " : "") + hour_text + "\r\n";
+  }
+  g.listing += "Total files listed:\r\n        9 file(s)         56,494 bytes\r\n";
+  return g;
+}
+
+struct CreateReferenceTest : ::testing::Test {
+  test::DriftdetRig rig;
+  shell::Driftdet& dd = rig.dd;
+  // 2 November 1998, 12:40:06 local time.
+  const std::time_t listing_time = pc::time_from_stamp(pc::make_stamp(1998, 11, 2, 12, 40, 6));
+
+  void write_listing(const std::string& bytes) {
+    rig.dir.write("DIR_FILS.LST", bytes);
+    const utimbuf times{listing_time, listing_time};
+    ASSERT_EQ(::utime((rig.dir / "DIR_FILS.LST").c_str(), &times), 0);
+  }
+
+  std::time_t mtime(std::string_view name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((rig.dir / name).c_str(), &info), 0) << name;
+    return info.st_mtime;
+  }
+
+  bool run() { return rig.left_to_menu(listing::create_reference); }
+
+  std::string name() const { return test::DriftdetRig::text_of(dd.searched_file_name); }
+
+  // The name shown in the dialog, and the two cells behind it.
+  static std::string dialog_name(const pc::Video& video) { return test::text_at(video, 2, 44, 13); }
+
+  void expect_message(int row, const std::string& text, std::uint8_t attribute) {
+    rig.script.check([=](const pc::Video& video) {
+      EXPECT_EQ(test::row_text(video, row), text);
+      EXPECT_EQ(test::attribute_at(video, row, 0), attribute);
+    });
+  }
+};
+
+TEST_F(CreateReferenceTest, WorkedExampleMakesDD3) {
+  write_listing(WorkedListing);
+  dd.report_switch = true;
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 0),
+              " Create a \"DDx.REF\" File (\"x\" = number) (stripped down \"DIR_FILS.LST\")");
+    EXPECT_EQ(test::attribute_at(video, 0, 0), 0x30);
+    EXPECT_EQ(test::row_text(video, 18), "  Esc Abort");
+    EXPECT_EQ(video.cursor(), (pc::CursorPosition{18, 11}));
+  });
+  rig.script.key(Begin);
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 0),
+              " Setting \"DDx.REF\" (\"x\" = Number) Filename    Esc aborts");
+    EXPECT_EQ(test::row_text(video, 2), " Use Up/Dn keys to adjust and press Enter > DD1.REF");
+    EXPECT_EQ(test::attribute_at(video, 2, 44), 0x0F);
+    EXPECT_EQ(video.cursor(), (pc::CursorPosition{2, 52}));
+  });
+  rig.script.keys({Up, Up});
+  rig.script.check([](const pc::Video& video) { EXPECT_EQ(dialog_name(video), "DD3.REF      "); });
+  rig.script.key(Enter);
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 12), "                               DONE  PRESS A KEY");
+    EXPECT_EQ(test::attribute_at(video, 12, 30), 0x0F);
+    EXPECT_EQ(test::row_text(video, 13), "");
+  });
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(rig.script.empty());
+
+  EXPECT_EQ(rig.dir.read("DD3.REF"), WorkedReference);
+  EXPECT_EQ(mtime("DD3.REF"), listing_time);
+  EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_FALSE(dd.files.output_open);
+  EXPECT_FALSE(dd.report_switch);
+  EXPECT_EQ(name(), "DD3.REF");
+  EXPECT_EQ(rig.script.bells(), 0);
+
+  // The next run offers the number chosen last.
+  write_listing(WorkedListing);
+  rig.script.key(Begin);
+  rig.script.check([](const pc::Video& video) { EXPECT_EQ(dialog_name(video), "DD3.REF      "); });
+  rig.script.key(Esc);
+  EXPECT_TRUE(run());
+}
+
+TEST_F(CreateReferenceTest, LfOnlyListingGivesCrLfReference) {
+  std::string listing = WorkedListing;
+  for (std::size_t at; (at = listing.find("\r\n")) != std::string::npos;) listing.erase(at, 1);
+  write_listing(listing);
+  rig.script.keys({Begin, Enter, Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
+}
+
+TEST_F(CreateReferenceTest, ReferenceOverTwoPiecesHasTheSameBytesAsInOne) {
+  const Generated g = generate(1600);
+  ASSERT_GT(g.reference.size(), 64000u);
+  ASSERT_LT(g.reference.size(), 128000u);
+  write_listing(g.listing);
+  const unsigned writes = rig.pc.dos.faults().count(pc::DosCall::Write);
+  rig.script.keys({Begin, Enter, Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.pc.dos.faults().count(pc::DosCall::Write) - writes, 2u);
+  EXPECT_EQ(rig.dir.read("DD1.REF"), g.reference);
+  EXPECT_EQ(mtime("DD1.REF"), listing_time);
+  EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+}
+
+TEST_F(CreateReferenceTest, ListingWithoutKeptLinesGivesAnEmptyStampedReference) {
+  write_listing(crlf({" Volume in drive C is X", "", "Total files listed:"}));
+  rig.script.keys({Begin, Enter, Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.dir.read("DD1.REF"), "");
+  EXPECT_EQ(mtime("DD1.REF"), listing_time);
+  EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+}
+
+TEST_F(CreateReferenceTest, ExistingNameAsksAndNStartsAFreshDialog) {
+  write_listing(WorkedListing);
+  rig.dir.write("DD1.REF", "old");
+  rig.script.keys({Begin, Enter});
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 4), " File exist, replace it?  Y/N");
+    EXPECT_EQ(test::attribute_at(video, 4, 1), 0x0E);
+  });
+  rig.script.key(pc::keys::typed('n'));
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(dialog_name(video), "DD1.REF      ");
+    EXPECT_EQ(test::row_text(video, 4), "");
+  });
+  rig.script.keys({Up, Enter, Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.script.bells(), 1);
+  EXPECT_EQ(rig.dir.read("DD1.REF"), "old");
+  EXPECT_EQ(rig.dir.read("DD2.REF"), WorkedReference);
+}
+
+TEST_F(CreateReferenceTest, ExistingNameReplacedOnY) {
+  write_listing(WorkedListing);
+  rig.dir.write("DD1.REF", std::string(100000, 'o'));
+  rig.script.keys({Begin, Enter, pc::keys::typed('y'), Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
+  EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+}
+
+TEST_F(CreateReferenceTest, EscAtTheQuestionLeavesEverythingAsItWas) {
+  write_listing(WorkedListing);
+  rig.dir.write("DD1.REF", "old");
+  rig.script.keys({Begin, Up, Down, Enter, Esc});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.dir.read("DD1.REF"), "old");
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_EQ(name(), "DD1.REF");
+}
+
+TEST_F(CreateReferenceTest, DD10DownToDD9LeavesNoStrayCharacter) {
+  write_listing(WorkedListing);
+  dd.reference_number = 10;
+  dd.reference_digits = {'1', '0', 0};
+  rig.script.key(Begin);
+  rig.script.check([](const pc::Video& video) { EXPECT_EQ(dialog_name(video), "DD10.REF     "); });
+  rig.script.key(Down);
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(dialog_name(video), "DD9.REF      ");
+    EXPECT_EQ(video.cursor(), (pc::CursorPosition{2, 52}));
+  });
+  rig.script.key(Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(name(), "DD9.REF");
+  EXPECT_EQ(dd.reference_number, 9);
+}
+
+TEST_F(CreateReferenceTest, NumberStopsAt65535AndAt1) {
+  write_listing(WorkedListing);
+  dd.reference_number = 65534;
+  dd.reference_digits = {'6', '5', '5', '3', '4', 0};
+  rig.script.keys({Begin, Up, Up});
+  rig.script.check([](const pc::Video& video) { EXPECT_EQ(dialog_name(video), "DD65535.REF  "); });
+  rig.script.key(Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(dd.reference_number, 65535);
+
+  dd.reference_number = 2;
+  dd.reference_digits = {'2', 0};
+  rig.script.keys({Begin, Down, Down, pc::keys::keypad('2').value()});
+  rig.script.check([](const pc::Video& video) { EXPECT_EQ(dialog_name(video), "DD1.REF      "); });
+  rig.script.key(Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(dd.reference_number, 1);
+  EXPECT_EQ(name(), "DD1.REF");
+}
+
+TEST_F(CreateReferenceTest, MissingListing) {
+  dd.report_switch = true;
+  rig.script.key(Begin);
+  expect_message(2, "  \"DIR_FILS.LST\" unfound in current directory  PRESS A KEY", 0x0F);
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.script.bells(), 1);
+  EXPECT_FALSE(dd.report_switch);
+  EXPECT_FALSE(rig.dir.exists("DD1.REF"));
+}
+
+TEST_F(CreateReferenceTest, NameThatCannotBeCreated) {
+  write_listing(WorkedListing);
+  rig.pc.dos.faults().fail(pc::DosCall::Create);
+  rig.script.keys({Begin, Enter});
+  expect_message(3, "Error creating \"DDx.REF\" or report file  PRESS A KEY", 0x0C);
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.script.bells(), 1);
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_FALSE(rig.dir.exists("DD1.REF"));
+}
+
+TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndLeavesTheReferenceUnstamped) {
+  const Generated g = generate(5000);
+  ASSERT_GT(g.listing.size(), 3 * 65000u);
+  write_listing(g.listing);
+  rig.pc.dos.faults().fail(pc::DosCall::Read, 3);
+  rig.script.keys({Begin, Enter});
+  expect_message(3, "Error reading file,  PRESS A KEY", 0x0C);
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_FALSE(dd.files.scanned_open);
+  // What was written out before the error stays: the first 64,000 bytes or more.
+  const std::string written = rig.dir.read("DD1.REF");
+  EXPECT_GE(written.size(), 64000u);
+  EXPECT_EQ(written, g.reference.substr(0, written.size()));
+  EXPECT_NE(mtime("DD1.REF"), listing_time);
+}
+
+TEST_F(CreateReferenceTest, FullDiskKeepsTheListingAndClosesThePartialReference) {
+  const Generated g = generate(1600);
+  write_listing(g.listing);
+  rig.pc.dos.faults().fail(pc::DosCall::Write);
+  rig.script.keys({Begin, Enter});
+  expect_message(3, "Error Writing to \"DDx.REF\" or report file  PRESS A KEY", 0x0C);
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_FALSE(dd.files.output_open);
+  const std::string written = rig.dir.read("DD1.REF");
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), 64000u);
+  EXPECT_EQ(written, g.reference.substr(0, written.size()));
+}
+
+TEST_F(CreateReferenceTest, FailedCloseOrCommitKeepsTheListing) {
+  for (const pc::DosCall call : {pc::DosCall::Close, pc::DosCall::Commit}) {
+    write_listing(WorkedListing);
+    std::filesystem::remove(rig.dir / "DD1.REF");
+    rig.pc.dos.faults().fail(call);
+    rig.script.keys({Begin, Enter});
+    expect_message(3, "Error Writing to \"DDx.REF\" or report file  PRESS A KEY", 0x0C);
+    rig.script.key(Space);
+    EXPECT_TRUE(run());
+    EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+    EXPECT_FALSE(dd.files.output_open);
+    EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
+    listing::close_scanned_file(dd);
+  }
+}
+
+TEST_F(CreateReferenceTest, ListingThatCannotBeDeletedIsNamedBelowDone) {
+  write_listing(WorkedListing);
+  rig.pc.dos.faults().fail(pc::DosCall::Delete);
+  rig.script.keys({Begin, Enter});
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 12), "                               DONE  PRESS A KEY");
+    EXPECT_EQ(test::row_text(video, 13),
+              "                      \"DIR_FILS.LST\" could not be deleted");
+    EXPECT_TRUE(test::all_attribute(video, 13, 22, 35, 0x0E));
+  });
+  rig.script.key(Space);
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
+  EXPECT_EQ(mtime("DD1.REF"), listing_time);
+}
+
+TEST_F(CreateReferenceTest, DisplayWithoutReferenceFilesComesBackToTheFirstScreen) {
+  write_listing(WorkedListing);
+  rig.script.key(Display);
+  rig.script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 12),
+              "           <<<< There are no \"DDx.REF\" files in current directory >>>>");
+    EXPECT_EQ(test::attribute_at(video, 12, 11), 0x0C);
+  });
+  rig.script.key(Space);
+  rig.script.check(
+      [](const pc::Video& video) { EXPECT_EQ(test::text_at(video, 0, 0, 9), " Create a"); });
+  rig.script.key(Esc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.script.bells(), 1);
+  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+}
+
+TEST_F(CreateReferenceTest, DisplayListsTheCandidatesThenBeginWorks) {
+  write_listing(WorkedListing);
+  rig.dir.write("DD1.REF", "");
+  rig.script.key(Display);
+  rig.script.check([](const pc::Video& video) {
+    // One reference file: no sort, the listing stays first.
+    EXPECT_EQ(test::row_text(video, 0), "DIR_FILS.LST");
+    EXPECT_EQ(test::row_text(video, 1), "DD1.REF");
+    EXPECT_EQ(test::row_text(video, 2), " Press a Key");
+    EXPECT_EQ(test::attribute_at(video, 0, 0), 0x17);
+  });
+  rig.script.keys({Esc, Begin, Up, Enter, Space});
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.dir.read("DD2.REF"), WorkedReference);
+}
+
+}  // namespace
