@@ -305,6 +305,8 @@ TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndLeavesTheReference
   write_listing(g.listing);
   rig.pc.dos.faults().fail(pc::DosCall::Read, 3);
   rig.script.keys({Begin, Enter});
+  // The copying screen: the header of a New comparison with both legends.
+  expect_message(0, "Standby.....  New Locations in White  New Files in Yellow", 0x03);
   expect_message(3, "Error reading file,  PRESS A KEY", 0x0C);
   rig.script.key(Space);
   EXPECT_TRUE(run());

@@ -31,7 +31,7 @@ TEST_F(MenuCycle, KeysThatAreNoCommandDoNotRedrawTheMenu) {
   script.check([this](const pc::Video&) { pc.video.poke(pc::ColourSegment, 0, '*'); })
       .type("Q")
       .keys({keys::Esc, keys::function(1), keys::Up, keys::Enter, *keys::keypad('5')})
-      .type("NcmDr")  // letters whose commands are not there yet
+      .type("NmDr")  // letters whose commands are not there yet
       .type("1 ")
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::char_at(video, 0, 0), '*');
@@ -80,7 +80,13 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   auto searched = pc.dos.open("DD2.REF");
   auto output = pc.dos.create("OUT.TXT");
   ASSERT_TRUE(scanned && searched && output);
-  dd->files = {scanned.value, true, searched.value, true, output.value, true};
+  dd->files.scanned_handle = scanned.value;
+  dd->files.scanned_open = true;
+  dd->files.searched_handle = searched.value;
+  dd->files.searched_open = true;
+  dd->files.output_handle = output.value;
+  dd->files.output_open = true;
+  dd->files.output_fill = 7;
   dd->command.line_edit = {true, 5};
   dd->summary_pending = true;
   dd->report_switch = true;
@@ -91,6 +97,7 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
         EXPECT_EQ(pc.video.video_mode(), dd->saved_video_mode);
         EXPECT_EQ(row_text(video, 17).substr(15), "Report file, create YES");
         EXPECT_FALSE(dd->files.scanned_open || dd->files.searched_open || dd->files.output_open);
+        EXPECT_EQ(dd->files.output_fill, 0);
         EXPECT_FALSE(dd->command.line_edit.active);
         EXPECT_EQ(dd->command.line_edit.length, 0);
         EXPECT_FALSE(dd->summary_pending);
