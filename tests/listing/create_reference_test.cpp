@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/driftdet_fixture.h"
 #include "support/driftdet_rig.h"
 #include "support/screen.h"
 
@@ -399,6 +400,28 @@ TEST_F(CreateReferenceTest, DisplayListsTheCandidatesThenBeginWorks) {
   rig.script.keys({Esc, Begin, Up, Enter, Space});
   EXPECT_TRUE(run());
   EXPECT_EQ(rig.dir.read("DD2.REF"), WorkedReference);
+}
+
+}  // namespace
+
+namespace {
+
+using CreateFromTheMenu = test::ShellTest;
+
+TEST_F(CreateFromTheMenu, CBeginEnterMakesDD1AndTheMenuNamesIt) {
+  dir.write("DIR_FILS.LST", WorkedListing);
+  script.type("c").key(Begin).key(Enter);
+  script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::text_at(video, 12, 30, 19), " DONE  PRESS A KEY ");
+  });
+  script.key(Space);
+  script.check([](const pc::Video& video) {
+    EXPECT_EQ(test::row_text(video, 23), "               \"DD1.REF\" & \"\" last files selected");
+  });
+  script.type("x");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(dir.read("DD1.REF"), WorkedReference);
+  EXPECT_FALSE(dir.exists("DIR_FILS.LST"));
 }
 
 }  // namespace
