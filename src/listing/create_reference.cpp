@@ -42,7 +42,7 @@ void copy_listing(shell::Driftdet& dd) {
   const bool creating_reference = dd.command.create.creating_reference;
   fill_list_block(dd);
   while (read_scanned_line(dd, true)) {
-    if (classify_line(dd.line_buffer, creating_reference) != LineKind::Skip) {
+    if (classify_line(dd.line_buffer, dd.files.line_length, creating_reference) != LineKind::Skip) {
       append_output_line(dd);
     }
   }

@@ -30,6 +30,9 @@ struct FileState {
   pc::Handle output_handle = 0;   // OutputHandle
   bool output_open = false;       // OutputOpen
 
+  // Text bytes of the line the last reader put in LineBuffer, up to its first end byte.
+  std::uint16_t line_length = 0;  // LineLength
+
   // DIR_FILS.LST's date and time, kept from reading to setting.
   pc::DosStamp listing_stamp{};  // ListingStamp
 };

@@ -1,7 +1,6 @@
 #include "listing/line_format.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace listing {
@@ -15,6 +14,8 @@ constexpr std::size_t DateColumn = 27;
 // Sub-directory entries hold <DIR> somewhere in these columns.
 constexpr std::size_t DirMarkFirst = 13;
 constexpr std::size_t DirMarkLast = 18;
+// The longest text a line may have after compaction: the terminator takes the last byte.
+constexpr std::size_t CompactedLimit = LineBufferBytes - 1;
 
 bool is_end_byte(std::uint8_t byte) {
   return byte == Cr || byte == 0 || byte == Lf;
@@ -24,15 +25,16 @@ bool is_end_byte(std::uint8_t byte) {
 
 std::size_t line_length(std::span<const std::uint8_t> line) {
   // The last byte is kept for an end byte, so a text never runs to the buffer's end.
-  const auto last = line.size() < LineBufferBytes ? line.end() : line.begin() + LineBufferBytes - 1;
-  const auto end = std::find_if(line.begin(), last, is_end_byte);
-  return static_cast<std::size_t>(end - line.begin());
+  const auto last = line.size() < LineBufferBytes ? line.end() : line.begin() + CompactedLimit;
+  return static_cast<std::size_t>(std::find_if(line.begin(), last, is_end_byte) - line.begin());
 }
 
 LineKind classify_line(LineBuffer line, bool creating_reference) {
-  const std::size_t length = line_length(line);
-  // Column 1 only exists as a text byte on a line of two characters or more; the end byte
-  // standing there is never 'i' or 'o'.
+  return classify_line(line, line_length(line), creating_reference);
+}
+
+LineKind classify_line(LineBuffer line, std::size_t length, bool creating_reference) {
+  // Column 1 is the end byte or the LF on lines shorter than two characters: never 'i' or 'o'.
   if (line[1] == 'i') return LineKind::LocationHeader;
   const std::size_t mark_end = std::min(length, DirMarkLast + 1);
   for (std::size_t column = DirMarkFirst; column < mark_end; ++column) {
@@ -40,37 +42,43 @@ LineKind classify_line(LineBuffer line, bool creating_reference) {
   }
   if (line[0] == Cr || line[0] == 0 || line[0] == Blank) return LineKind::Skip;
   if (line[1] == 'o') return LineKind::Skip;
-  compact_entry(line, creating_reference);
+  compact_entry(line, length, creating_reference);
   return LineKind::FileEntry;
 }
 
-void compact_entry(LineBuffer line, bool creating_reference) {
-  const std::size_t length = line_length(line);
+std::size_t compact_entry(LineBuffer line, bool creating_reference) {
+  return compact_entry(line, line_length(line), creating_reference);
+}
+
+std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_reference) {
+  length = std::min(length, CompactedLimit);
   const std::uint8_t terminator = creating_reference ? Cr : 0;
   if (length <= DateColumn) {
     // Nothing after the size column: the line keeps what it has.
     line[length] = terminator;
-    return;
+    return length;
   }
-  // The rewritten tail never outgrows the read tail by more than one pad blank, and the
-  // buffer holds at most 298 text bytes, so 300 bytes of room always suffice.
-  std::array<std::uint8_t, LineBufferBytes> tail;
-  std::size_t out = 0;
+  std::uint8_t* text = line.data();
+  // Reading runs ahead of writing, except by the pad blank of a one-digit hour, so the
+  // rewrite works in place; the pieces move with memmove.
   std::size_t at = DateColumn;
-  while (at < length && line[at] == Blank) ++at;
-  // The date token and the one blank behind it.
-  while (at < length && line[at] != Blank) tail[out++] = line[at++];
-  if (at < length) tail[out++] = line[at++];
-  while (at < length && line[at] == Blank) ++at;
-  // A one-digit hour stands one column to the right.
-  if (at + 1 < length && line[at + 1] == ':') tail[out++] = Blank;
-  const std::size_t rest = length - at;
-  std::memcpy(tail.data() + out, line.data() + at, rest);
-  out += rest;
-  const std::size_t room = LineBufferBytes - 1 - DateColumn;
-  out = std::min(out, room);
-  std::memcpy(line.data() + DateColumn, tail.data(), out);
-  line[DateColumn + out] = terminator;
+  while (at < length && text[at] == Blank) ++at;
+  const std::size_t date = at;
+  while (at < length && text[at] != Blank) ++at;
+  std::memmove(text + DateColumn, text + date, at - date);
+  std::size_t out = DateColumn + (at - date);
+  if (at < length) {
+    text[out++] = Blank;  // the blank behind the date, already read
+    ++at;
+  }
+  while (at < length && text[at] == Blank) ++at;
+  const std::size_t pad = (at + 1 < length && text[at + 1] == ':') ? 1 : 0;
+  const std::size_t rest = std::min(length - at, CompactedLimit - out - pad);
+  std::memmove(text + out + pad, text + at, rest);
+  if (pad != 0) text[out] = Blank;
+  out += pad + rest;
+  text[out] = terminator;
+  return out;
 }
 
 }  // namespace listing

@@ -23,11 +23,16 @@ enum class LineKind : std::uint8_t { Skip, LocationHeader, FileEntry };
 // Classifies the line in LineBuffer; a FileEntry has been compacted when this returns. The
 // line ends at the first CR, zero or LF.
 LineKind classify_line(LineBuffer line, bool creating_reference);
+// The same for a line whose text length is known (the readers record it), which spares
+// looking for its end.
+LineKind classify_line(LineBuffer line, std::size_t length, bool creating_reference);
 
 // Rewrites the FileEntry in LineBuffer in its reference form: the date moved to column 27,
 // one blank, the time right-aligned in six columns, then the rest of the line. The new line
-// ends with CR while a reference file is being made, with zero otherwise.
-void compact_entry(LineBuffer line, bool creating_reference);
+// ends with CR while a reference file is being made, with zero otherwise. Returns the new
+// text length.
+std::size_t compact_entry(LineBuffer line, bool creating_reference);
+std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_reference);
 
 // The length of the line's text: up to its end byte (CR, zero or LF), at most 299 bytes.
 std::size_t line_length(std::span<const std::uint8_t> line);

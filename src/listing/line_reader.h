@@ -19,6 +19,7 @@ struct ChannelView {
   std::uint16_t& pos;
   std::uint16_t& end;
   bool& last_fill;
+  std::uint16_t& line_length;
 };
 
 // Reads one line into LineBuffer: its text (at most 298 bytes; the rest up to the LF is
@@ -26,7 +27,7 @@ struct ChannelView {
 // belongs to the line end, so a line ended by LF alone reads like one ended by CR LF. Other
 // CRs become zero bytes unless keep_cr. Returns false when the file has no more lines; a
 // last line without LF is dropped. `refill` fills the buffer again (it does not return on
-// a read error).
+// a read error). The text's length up to its first end byte goes to line_length.
 template <class Refill>
 bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refill refill) {
   std::size_t stored = 0;
@@ -50,13 +51,22 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
     }
     channel.pos = static_cast<std::uint16_t>(channel.pos + text + 1);
     if (stored > 0 && line[stored - 1] == Cr) --stored;
+    std::uint8_t* const begin = line.data();
+    std::size_t length = stored;  // up to the first end byte: CR or zero
     if (!keep_cr) {
-      for (std::size_t at = 0; at < stored; ++at) {
-        if (line[at] == Cr) line[at] = 0;
+      for (auto* cr = begin; (cr = static_cast<std::uint8_t*>(
+                                  std::memchr(cr, Cr, stored - (cr - begin)))) != nullptr;) {
+        *cr = 0;
       }
+    } else if (const void* cr = std::memchr(begin, Cr, length)) {
+      length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - begin);
+    }
+    if (const void* zero = std::memchr(begin, 0, length)) {
+      length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - begin);
     }
     line[stored] = keep_cr ? Cr : 0;
     line[stored + 1] = Lf;
+    channel.line_length = static_cast<std::uint16_t>(length);
     return true;
   }
 }

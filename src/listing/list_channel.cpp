@@ -34,7 +34,7 @@ void fill_list_block(shell::Driftdet& dd) {
 bool read_scanned_line(shell::Driftdet& dd, bool keep_cr) {
   FileState& files = dd.files;
   const detail::ChannelView channel{dd.list_block, files.list_pos, files.list_end,
-                                    files.list_last_fill};
+                                    files.list_last_fill, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });
 }

@@ -23,7 +23,7 @@ void fill_search_buffer(shell::Driftdet& dd) {
 bool read_searched_line(shell::Driftdet& dd) {
   FileState& files = dd.files;
   const detail::ChannelView channel{dd.search_buffer, files.search_pos, files.search_end,
-                                    files.search_last_fill};
+                                    files.search_last_fill, files.line_length};
   return detail::read_channel_line(dd.line_buffer, false, channel,
                                    [&dd] { fill_search_buffer(dd); });
 }

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -422,6 +425,25 @@ TEST_F(CreateFromTheMenu, CBeginEnterMakesDD1AndTheMenuNamesIt) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(dir.read("DD1.REF"), WorkedReference);
   EXPECT_FALSE(dir.exists("DIR_FILS.LST"));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's listing is a real one: C on it keeps its six headings and thirteen files.
+TEST_F(CreateReferenceTest, DemoListingMakesAReference) {
+  std::ifstream in(std::string(DRIFTDET_DEMO_DIR) + "/DIR_FILS.LST", std::ios::binary);
+  write_listing(std::string(std::istreambuf_iterator<char>(in), {}));
+  rig.script.keys({Begin, Enter, Space});
+  EXPECT_TRUE(run());
+  const std::string reference = rig.dir.read("DD1.REF");
+  EXPECT_EQ(std::count(reference.begin(), reference.end(), '\n'), 19);
+  EXPECT_EQ(reference.substr(0, 22), "Directory of C:\\DEMO\r\n");
+  EXPECT_NE(
+      reference.find("SUNSET~1 JPG     2,245,760 08-04-23  7:45p Sunset over the bay.jpg\r\n"),
+      std::string::npos);
+  EXPECT_EQ(reference.find("<DIR>"), std::string::npos);
 }
 
 }  // namespace
