@@ -25,7 +25,7 @@ e2e_wait_for 'Begin'
 e2e_type b
 e2e_wait_for 'keys to adjust and press Enter > DD1.REF'
 e2e_send Enter
-e2e_wait_for ' DONE  PRESS A KEY '
+e2e_wait_for 'DONE  PRESS A KEY'
 [[ "$(e2e_row 12)" == "                               DONE  PRESS A KEY"* ]] ||
   e2e_fail "DONE is not on row 12: \"$(e2e_row 12)\""
 e2e_send Space
