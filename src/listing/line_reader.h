@@ -2,6 +2,7 @@
 // LineBuffer up to an LF, refilling the buffer whenever it runs out.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -12,6 +13,28 @@ namespace listing::detail {
 
 inline constexpr std::uint8_t Cr = 0x0D;
 inline constexpr std::uint8_t Lf = 0x0A;
+
+// Where the first CR or zero byte stands in the n bytes at p, or n. Lines are short and
+// this runs for every line, so it looks at eight bytes at a time.
+inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t Highs = 0x8080808080808080;
+    for (; at + 8 <= n; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + at, sizeof word);
+      const std::uint64_t crs = word ^ (Ones * Cr);
+      // The lowest flagged byte is exact: only bytes above a real match can be flagged wrongly.
+      const std::uint64_t hits = ((word - Ones) & ~word & Highs) | ((crs - Ones) & ~crs & Highs);
+      if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+    }
+  }
+  for (; at < n; ++at) {
+    if (p[at] == 0 || p[at] == Cr) return at;
+  }
+  return n;
+}
 
 // A channel's buffer and its position fields in FileState.
 struct ChannelView {
@@ -52,17 +75,11 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
     channel.pos = static_cast<std::uint16_t>(channel.pos + text + 1);
     if (stored > 0 && line[stored - 1] == Cr) --stored;
     std::uint8_t* const begin = line.data();
-    std::size_t length = stored;  // up to the first end byte: CR or zero
+    const std::size_t length = find_cr_or_zero(begin, stored);  // up to the first end byte
     if (!keep_cr) {
-      for (auto* cr = begin; (cr = static_cast<std::uint8_t*>(
-                                  std::memchr(cr, Cr, stored - (cr - begin)))) != nullptr;) {
-        *cr = 0;
+      for (std::size_t at = length; at < stored; ++at) {
+        if (line[at] == Cr) line[at] = 0;
       }
-    } else if (const void* cr = std::memchr(begin, Cr, length)) {
-      length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - begin);
-    }
-    if (const void* zero = std::memchr(begin, 0, length)) {
-      length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - begin);
     }
     line[stored] = keep_cr ? Cr : 0;
     line[stored + 1] = Lf;

@@ -168,6 +168,27 @@ TEST_F(ChannelTest, CrInsideALineBecomesItsEnd) {
             std::string("ab\0cd\0\n", 7));
 }
 
+TEST_F(ChannelTest, LineLengthEndsAtTheFirstCrOrZero) {
+  // An end byte at every position of a 40-byte text, read in both line forms.
+  std::string bytes;
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string text(40, 'x');
+    text[at] = at % 2 == 0 ? '\r' : '\0';
+    bytes += text + "\r\n";
+  }
+  bytes += std::string(40, 'y') + "\n";
+  for (const bool keep_cr : {false, true}) {
+    open(Channel::List, bytes);
+    listing::fill_list_block(dd);
+    for (std::size_t at = 0; at <= 40; ++at) {
+      ASSERT_TRUE(listing::read_scanned_line(dd, keep_cr));
+      EXPECT_EQ(dd.files.line_length, at) << keep_cr;
+      EXPECT_EQ(listing::line_length(dd.line_buffer), at) << keep_cr;
+    }
+    listing::close_scanned_file(dd);
+  }
+}
+
 TEST_F(ChannelTest, ReadErrorOnTheListChannelClosesItsFile) {
   open(Channel::List, fixed_lines(50, 100000));
   listing::fill_list_block(dd);
