@@ -2,13 +2,15 @@
 // script (C, B, Enter, a key, X) and turns generated listings of 10,000, 100,000 and 1,000,000
 // files into reference files. Beside each, the time of `cat LISTING > copy` on the same file.
 //
-// Each size runs in a child process of its own, so the peak resident memory it reports is that
-// of one run. Usage: bench_create [FILES...]   (default 10000 100000 1000000)
+// Each run of the C command is a child process of its own, so the peak resident memory it
+// reports is that of one run; times are the best of three rounds. Usage: bench_create [FILES...]
+// (default 10000 100000 1000000)
 //        bench_create --listing FILES PATH    (only writes a listing)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,45 +97,74 @@ int run_create(const std::string& directory) {
   return 0;
 }
 
-void bench_size(const std::string& self, long files) {
-  const fs::path directory =
-      fs::temp_directory_path() / ("driftdet-bench-" + std::to_string(::getpid()));
-  fs::create_directories(directory);
-  const fs::path listing = directory / "DIR_FILS.LST";
-  write_listing(listing, files);
-  const auto bytes = static_cast<double>(fs::file_size(listing));
+struct Round {
+  double create = 0;
+  long peak_kib = 0;
+  double cat = 0;
+  double cat_synced = 0;
+  std::uintmax_t reference_bytes = 0;
+};
 
-  const auto cat_start = Clock::now();
-  run_and_wait({"/bin/sh", "-c",
-                "cat '" + listing.string() + "' > '" + (directory / "copy").string() + "'"});
-  const double cat_seconds = seconds_since(cat_start);
+// One round on a fresh copy of the listing: cat, cat with sync, then the C command in a child.
+bool run_round(const std::string& self, const fs::path& directory, const fs::path& source,
+               Round& round) {
+  const fs::path listing = directory / "DIR_FILS.LST";
+  fs::remove(directory / "DD1.REF");
+  fs::copy_file(source, listing, fs::copy_options::overwrite_existing);
+  const std::string copy = (directory / "copy").string();
+
+  auto start = Clock::now();
+  run_and_wait({"/bin/sh", "-c", "cat '" + listing.string() + "' > '" + copy + "'"});
+  round.cat = seconds_since(start);
   // The C command puts the new file on the disk before it deletes the listing; the same copy
   // with that flush shows what the disk itself costs.
-  const auto synced_start = Clock::now();
-  run_and_wait({"/bin/sh", "-c",
-                "cat '" + listing.string() + "' > '" + (directory / "copy2").string() +
-                    "' && sync '" + (directory / "copy2").string() + "'"});
-  const double synced_seconds = seconds_since(synced_start);
+  start = Clock::now();
+  run_and_wait(
+      {"/bin/sh", "-c", "cat '" + listing.string() + "' > '" + copy + "' && sync '" + copy + "'"});
+  round.cat_synced = seconds_since(start);
 
   const fs::path result = directory / "result";
   run_and_wait({"/bin/sh", "-c",
                 "'" + self + "' --child '" + directory.string() + "' > '" + result.string() + "'"});
-  double create_seconds = 0;
-  long peak_kib = 0;
-  std::ifstream(result) >> create_seconds >> peak_kib;
+  std::ifstream(result) >> round.create >> round.peak_kib;
   const bool made = fs::exists(directory / "DD1.REF") && !fs::exists(listing);
-  const auto reference_bytes = made ? fs::file_size(directory / "DD1.REF") : 0;
+  round.reference_bytes = made ? fs::file_size(directory / "DD1.REF") : 0;
+  return made && round.create > 0;
+}
+
+void bench_size(const std::string& self, long files) {
+  const fs::path directory =
+      fs::temp_directory_path() / ("driftdet-bench-" + std::to_string(::getpid()));
+  fs::create_directories(directory);
+  const fs::path source = directory / "LISTING.SRC";
+  write_listing(source, files);
+  const auto bytes = static_cast<double>(fs::file_size(source));
+
+  // The best of three rounds of each, so that a hiccup of the machine does not decide.
+  Round best;
+  bool made = true;
+  for (int n = 0; n < 3 && made; ++n) {
+    Round round;
+    made = run_round(self, directory, source, round);
+    if (n == 0 || round.create < best.create) {
+      best.create = round.create;
+      best.reference_bytes = round.reference_bytes;
+    }
+    best.peak_kib = std::max(best.peak_kib, round.peak_kib);
+    if (n == 0 || round.cat < best.cat) best.cat = round.cat;
+    if (n == 0 || round.cat_synced < best.cat_synced) best.cat_synced = round.cat_synced;
+  }
   fs::remove_all(directory);
-  if (!made || create_seconds <= 0) {
+  if (!made) {
     std::printf("%9ld files: the reference file was not made\n", files);
     return;
   }
   std::printf(
       "%9ld files %6.1f MB -> %5.1f MB  create %7.3f s %6.1f MB/s  peak %5.1f MiB"
       "  cat %6.3f s  ratio %5.2f  cat+sync %6.3f s  ratio %5.2f\n",
-      files, bytes / 1e6, static_cast<double>(reference_bytes) / 1e6, create_seconds,
-      bytes / 1e6 / create_seconds, static_cast<double>(peak_kib) / 1024.0, cat_seconds,
-      create_seconds / cat_seconds, synced_seconds, create_seconds / synced_seconds);
+      files, bytes / 1e6, static_cast<double>(best.reference_bytes) / 1e6, best.create,
+      bytes / 1e6 / best.create, static_cast<double>(best.peak_kib) / 1024.0, best.cat,
+      best.create / best.cat, best.cat_synced, best.create / best.cat_synced);
 }
 
 }  // namespace
@@ -149,7 +180,9 @@ int main(int argc, char** argv) {
   std::vector<long> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::strtol(argv[i], nullptr, 10));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
-  std::printf("create-reference (C command on the virtual PC) against cat LISTING > copy\n");
+  std::printf(
+      "create-reference (C command on the virtual PC) against cat LISTING > copy"
+      " (goal: ratio at most 4, the same peak at every size)\n");
   for (const long files : sizes) bench_size(self, files);
   return 0;
 }
