@@ -12,6 +12,9 @@ void get_listing_stamp(shell::Driftdet& dd) {
 }
 
 void set_output_stamp(shell::Driftdet& dd) {
+  // No DOS stamp is all zeros (month 0): the listing's stamp could not be got, and the new
+  // file keeps its own rather than a made-up date.
+  if (dd.files.listing_stamp == pc::DosStamp{}) return;
   (void)dd.pc.dos.set_stamp(dd.files.output_handle, dd.files.listing_stamp);
 }
 

@@ -18,6 +18,7 @@ inline constexpr std::string_view ListingName = "DIR_FILS.LST";
 void get_listing_stamp(shell::Driftdet& dd);
 
 // Gives the open OutputFile the date and time in ListingStamp; the outcome is not looked at.
+// Nothing is set when no stamp was got.
 void set_output_stamp(shell::Driftdet& dd);
 
 // Deletes DIR_FILS.LST of the current directory; true when it is gone.
