@@ -1,0 +1,35 @@
+// The rules that turn the result rows of a screen page into report lines.
+//
+// Result lines stand from row 2 on (rows 0 and 1 hold the result header). Each line is cut
+// where its end mark follows a colon: the first blank after the drive's colon of a location,
+// or after the time's colon of a file line; in a Changed run the full stop of "bytes dif.",
+// unless a backslash (a location) made the blank the end mark again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "compare/result_header.h"
+#include "pc/types.h"
+
+namespace report {
+
+inline constexpr int FirstResultRow = compare::FirstResultRow;
+inline constexpr int LastScreenRow = pc::ScreenRows - 1;
+
+// The most one page can add: every result row as a line of its own, 80 characters and CR LF.
+inline constexpr std::size_t PageCaptureMax =
+    static_cast<std::size_t>(LastScreenRow - FirstResultRow + 1) * (pc::ScreenColumns + 2);
+
+// Appends the report lines of rows 2 to 24 of `screen` (cells of character and attribute)
+// to `out` and returns the number of bytes appended. Capture ends at the first row that
+// begins with a blank. A line that runs on over several rows is one report line, and
+// capture resumes on the row below its last row; rows that only continue a screen line
+// which filled the row above (a character in its column 79) are passed over. A line still
+// without its end mark at the end of row 24 ends there with CR LF. `out` should hold
+// PageCaptureMax bytes; bytes that do not fit are not written.
+std::size_t capture_result_rows(std::span<const std::uint8_t, pc::ScreenBytes> screen,
+                                bool changed_run, std::span<std::uint8_t> out);
+
+}  // namespace report

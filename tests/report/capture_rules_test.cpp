@@ -1,0 +1,139 @@
+// The capture rules over a screen page built cell by cell.
+#include "report/capture_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using Screen = std::array<std::uint8_t, pc::ScreenBytes>;
+
+// A blank screen with `rows` written from row 2 on; each text runs on into the rows below
+// as the screen writer wraps it, and the next text starts on the row after its last.
+Screen page(std::initializer_list<std::string_view> rows) {
+  Screen screen{};
+  for (std::size_t i = 0; i < screen.size(); i += 2) {
+    screen[i] = ' ';
+    screen[i + 1] = 0x07;
+  }
+  std::size_t cell = static_cast<std::size_t>(report::FirstResultRow * pc::ScreenColumns);
+  for (std::string_view text : rows) {
+    for (char c : text) {
+      screen[cell * 2] = static_cast<std::uint8_t>(c);
+      ++cell;
+    }
+    // The new line after the text; a text that filled its row has already moved on.
+    cell = (cell / pc::ScreenColumns + 1) * pc::ScreenColumns;
+  }
+  return screen;
+}
+
+std::string capture(const Screen& screen, bool changed) {
+  std::array<std::uint8_t, report::PageCaptureMax> out{};
+  const std::size_t n = report::capture_result_rows(screen, changed, out);
+  return std::string(reinterpret_cast<const char*>(out.data()), n);
+}
+
+TEST(CaptureRules, WorkedExampleOfANewRun) {
+  const Screen screen = page({"C:\\NEWDIR", "README   TXT         1,234 01-02-99  3:04p",
+                              "Old LOC C:\\DOS", "EDIT     COM           413 05-31-94  6:22a"});
+  EXPECT_EQ(capture(screen, false),
+            "C:\\NEWDIR\r\n"
+            "README   TXT         1,234 01-02-99  3:04p\r\n"
+            "Old LOC C:\\DOS\r\n"
+            "EDIT     COM           413 05-31-94  6:22a\r\n");
+}
+
+struct LineCase {
+  const char* what;
+  bool changed;
+  std::string_view screen;
+  std::string_view report;
+};
+
+TEST(CaptureRules, EachKindOfResultLine) {
+  const LineCase cases[] = {
+      {"New location: first blank after the path", false, "C:\\NEW DIR", "C:\\NEW"},
+      {"Old LOC: blanks before the colon stay", false, "Old LOC C:\\DOS", "Old LOC C:\\DOS"},
+      {"New file: text after the time is cut", false,
+       "README   TXT         1,234 01-02-99  3:04p readme.txt",
+       "README   TXT         1,234 01-02-99  3:04p"},
+      {"Changed file: all but the final full stop", true,
+       "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif.",
+       "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif"},
+      {"Changed location: its backslash makes the blank the end mark", true,
+       "Old LOC C:\\DOS.OLD\\BIN  ", "Old LOC C:\\DOS.OLD\\BIN"},
+      {"Changed: a full stop before any colon is kept", true,
+       "A.B      TXT           413 05-31-94  6:22a 0 bytes dif.",
+       "A.B      TXT           413 05-31-94  6:22a 0 bytes dif"},
+      {"a cell byte is copied unchanged", false, "C:\\\xC4\x0A\xFF", "C:\\\xC4\x0A\xFF"},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(capture(page({c.screen}), c.changed), std::string(c.report) + "\r\n") << c.what;
+  }
+}
+
+TEST(CaptureRules, AnEmptyPageGivesNothing) {
+  EXPECT_EQ(capture(page({}), false), "");
+  EXPECT_EQ(capture(page({}), true), "");
+}
+
+TEST(CaptureRules, TheFirstRowBeginningWithABlankEndsThePage) {
+  const Screen screen = page({"C:\\A", " C:\\B", "C:\\C"});
+  EXPECT_EQ(capture(screen, false), "C:\\A\r\n");
+}
+
+TEST(CaptureRules, HeaderRowsAreNotRead) {
+  Screen screen = page({"C:\\A"});
+  for (int c = 0; c < 12; ++c) screen[static_cast<std::size_t>(c * 2)] = "Standby.....:"[c];
+  EXPECT_EQ(capture(screen, false), "C:\\A\r\n");
+}
+
+TEST(CaptureRules, AReportLineRunningOverRowsIsOneLineAndTheNextRowFollows) {
+  // A location of 100 characters without a blank: its report line ends in the second row.
+  const std::string path = "C:\\" + std::string(97, 'P');
+  const Screen screen = page({path, "C:\\NEXT"});
+  EXPECT_EQ(capture(screen, false), path + "\r\nC:\\NEXT\r\n");
+}
+
+TEST(CaptureRules, AChangedLineRunningOverRowsEndsAtItsFullStop) {
+  const std::string line =
+      "EDIT     COM           413 05-31-94  6:22a " + std::string(60, 'n') + " 1,024 bytes dif.";
+  const Screen screen = page({line, "Old LOC C:\\X"});
+  EXPECT_EQ(capture(screen, true), line.substr(0, line.size() - 1) + "\r\nOld LOC C:\\X\r\n");
+}
+
+TEST(CaptureRules, TheWrappedTailOfANewFileLineIsNoLineOfItsOwn) {
+  const std::string file = "README   TXT         1,234 01-02-99  3:04p " + std::string(50, 'x') +
+                           ":y z";  // the tail even holds a colon and a blank
+  const Screen screen = page({file, "C:\\NEXT"});
+  EXPECT_EQ(capture(screen, false), "README   TXT         1,234 01-02-99  3:04p\r\nC:\\NEXT\r\n");
+}
+
+TEST(CaptureRules, ALineThatFillsItsRowExactlyDoesNotEndThePage) {
+  // The screen writer moves on after column 79 and the line's new line leaves an empty row.
+  const std::string location = "C:\\" + std::string(77, 'L');
+  const Screen screen = page({location, "C:\\NEXT"});
+  EXPECT_EQ(capture(screen, false), location + "\r\nC:\\NEXT\r\n");
+}
+
+TEST(CaptureRules, ALineStillOpenAtTheEndOfRow24EndsThereWithCrLf) {
+  const std::string rows(23 * 80, 'Q');  // rows 2 to 24 without a colon
+  EXPECT_EQ(capture(page({rows}), false), rows + "\r\n");
+}
+
+TEST(CaptureRules, AFullPageOfShortLinesFitsTheBound) {
+  std::initializer_list<std::string_view> lines = {
+      "C:\\A", "C:\\B", "C:\\C", "C:\\D", "C:\\E", "C:\\F", "C:\\G", "C:\\H",
+      "C:\\I", "C:\\J", "C:\\K", "C:\\L", "C:\\M", "C:\\N", "C:\\O", "C:\\P",
+      "C:\\Q", "C:\\R", "C:\\S", "C:\\T", "C:\\U", "C:\\V", "C:\\W"};
+  const std::string report = capture(page(lines), false);
+  EXPECT_EQ(report.size(), 23u * 6u);
+  EXPECT_EQ(report.substr(report.size() - 6), "C:\\W\r\n");
+}
+
+}  // namespace
