@@ -23,6 +23,9 @@ struct ScreenCursor {
 // The line editor's fields: LineEditActive and LineEditLength. They are per-command state
 // (the data area's CommandState holds them); read_key only reads them.
 struct LineEdit {
+  // A line holds at most this many characters (and its terminating zero); read_key does not
+  // echo a character typed into a full line.
+  static constexpr std::uint16_t MaxLength = 119;
   bool active = false;
   std::uint16_t length = 0;
 };

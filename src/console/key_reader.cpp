@@ -32,6 +32,9 @@ KeyResult Console::read_key() {
     print_inline("{LEFT} {LEFT}{KEEP}"_text);
     return KeyResult{KeyOutcome::OtherKey, 0x08, key.scan};
   }
+  // A full line takes nothing more but its Enter; the editor refuses the character.
+  const bool line_full = links_.line_edit.active && links_.line_edit.length >= LineEdit::MaxLength;
+  if (line_full && key.character != '\r') return result(KeyOutcome::CharKey);
   put_char(key.character);
   return result(KeyOutcome::CharKey);
 }

@@ -1,6 +1,7 @@
 #include "shell/menu_keys.h"
 
 #include "listing/create_reference.h"
+#include "report/enter_report_path.h"
 #include "shell/view_message.h"
 
 namespace shell {
@@ -12,7 +13,7 @@ const std::array<MenuKey, 6> MenuKeys{{
     {'M', nullptr},                    // Missing
     {'V', view_message},               // view_message
     {'D', nullptr},                    // Changed (Differences)
-    {'R', nullptr},                    // enter_report_path
+    {'R', report::enter_report_path},  // enter_report_path
 }};
 
 Command find_command(std::uint8_t letter) {

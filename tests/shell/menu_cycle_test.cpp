@@ -31,7 +31,7 @@ TEST_F(MenuCycle, KeysThatAreNoCommandDoNotRedrawTheMenu) {
   script.check([this](const pc::Video&) { pc.video.poke(pc::ColourSegment, 0, '*'); })
       .type("Q")
       .keys({keys::Esc, keys::function(1), keys::Up, keys::Enter, *keys::keypad('5')})
-      .type("NmDr")  // letters whose commands are not there yet
+      .type("NmD")  // letters whose commands are not there yet
       .type("1 ")
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::char_at(video, 0, 0), '*');
