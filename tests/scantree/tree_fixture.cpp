@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,13 +17,11 @@
 namespace scantree_test {
 
 LineKind classify(std::string_view line) {
-  if (line.size() > 1 && line[1] == 'i') return LineKind::LocationHeader;
-  for (std::size_t c = 13; c <= 18 && c < line.size(); ++c) {
-    if (line[c] == '<') return LineKind::Skip;
-  }
-  if (line.empty() || line[0] == '\r' || line[0] == '\0' || line[0] == ' ') return LineKind::Skip;
-  if (line.size() > 1 && line[1] == 'o') return LineKind::Skip;
-  return LineKind::FileEntry;
+  std::array<std::uint8_t, listing::LineBufferBytes> buffer{};
+  const std::size_t length = std::min(line.size(), listing::LineTextLimit);
+  std::copy_n(line.begin(), length, buffer.begin());
+  buffer[length + 1] = '\n';
+  return listing::classify_line(buffer, false);
 }
 
 int compare_locations(std::string_view a, std::string_view b) {

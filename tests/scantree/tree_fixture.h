@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/line_format.h"
+
 namespace scantree_test {
 
-// How DRIFTDET reads a listing line. This mirrors DRIFTDET's own line rules (classify_line):
-// 'i' in column 1 is a heading; a '<' in columns 13..18, a blank, CR or zero in column 0, or an
-// 'o' in column 1 make a line to skip; every other line is a file.
-enum class LineKind { Skip, LocationHeader, FileEntry };
+// How DRIFTDET reads a listing line: its own classify_line on the line as its readers deliver
+// it (text, zero, LF).
+using LineKind = listing::LineKind;
 LineKind classify(std::string_view line);
 
 // DRIFTDET's order of Locations (compare_locations): from the third character on, a text that
