@@ -1,0 +1,25 @@
+// The file search of the LocationTable in its plain form: every byte position of the table
+// is a start position, not only the starts of lines.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "compare/lookup_answer.h"
+
+namespace compare {
+
+// The scanned line's key: columns 0 to 12 (name, blank, extension, blank).
+inline constexpr std::size_t KeyBytes = 13;
+
+// Searches table[0, table_end) for the zero-terminated line. At a start position the line
+// is compared byte by byte: 13 agreeing bytes are a name match (the first such position is
+// MatchedLine), an agreeing zero byte a full match. table_end > 0 and the byte before it is
+// the zero that ends the table's last line.
+LookupAnswer exact_lookup(std::span<const std::uint8_t> table, std::uint32_t table_end,
+                          std::span<const std::uint8_t> line);
+
+// The length of a zero-terminated text (the span's size when it has no zero).
+std::size_t text_length(std::span<const std::uint8_t> text);
+
+}  // namespace compare

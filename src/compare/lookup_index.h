@@ -1,0 +1,65 @@
+// A fast answer to the file search of the LocationTable, the same answer as exact_lookup.
+//
+// The plain search tries every byte of the table as a start position, which makes a run cost
+// the square of a location's size. The index rests on two facts: a full match of a line of
+// 13 characters or more starts with its key, and such a key holds no zero byte, so wherever
+// it occurs it lies inside one table line. So, built once per loaded location at its first
+// lookup:
+//   - a hash set of the whole lines, and a map from each 13-byte key at a line start to the
+//     first line that starts with it;
+//   - a filter of every 13-byte window that starts inside a line, not at its start.
+// When the filter rules out the key anywhere but at line starts, the answer comes from the
+// two maps; otherwise (and for lines shorter than 13 characters) this one lookup falls back
+// to the exact search. Windows that begin with a blank are left out of the filter: a file
+// line's key never begins with one (a line with a blank in column 0 is no file entry), and
+// such a line is searched exactly.
+//
+// All memory is taken once, for the largest table; each build clears only what its table
+// needs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "compare/lookup_answer.h"
+
+namespace compare {
+
+class LookupIndex {
+ public:
+  // table_bytes: the size of the LocationTable block.
+  explicit LookupIndex(std::size_t table_bytes);
+
+  // The table's content changed (emptied or refilled): build again at the next lookup.
+  void invalidate() { built_ = false; }
+
+  // The answer of exact_lookup(table, table_end, line). table_end > 0, the table's last
+  // line ends with a zero byte before table_end, and table_end is at most table_bytes.
+  LookupAnswer look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
+                       std::span<const std::uint8_t> line);
+
+  // How many lookups fell back to the exact search (for the benchmark).
+  std::uint64_t exact_lookups() const { return exact_lookups_; }
+
+ private:
+  void build(std::span<const std::uint8_t> table, std::uint32_t table_end);
+  void add_line(const std::uint8_t* table, std::uint32_t start, std::uint32_t length);
+  bool may_occur_inside(std::uint64_t key_hash) const;
+
+  std::size_t max_slots_;
+  std::size_t max_filter_words_;
+  // Open addressing: a hash tag and the line start + 1 in each used slot, 0 in a free one.
+  std::unique_ptr<std::uint64_t[]> line_slots_;
+  std::unique_ptr<std::uint64_t[]> key_slots_;
+  std::unique_ptr<std::uint64_t[]> filter_;
+
+  bool built_ = false;
+  std::uint32_t built_end_ = 0;
+  const std::uint8_t* built_table_ = nullptr;
+  std::size_t slot_mask_ = 0;
+  std::size_t filter_mask_ = 0;  // of bit positions
+  std::uint64_t exact_lookups_ = 0;
+};
+
+}  // namespace compare

@@ -1,0 +1,39 @@
+#include "compare/size_difference.h"
+
+namespace compare {
+
+std::uint64_t parse_size(std::span<const std::uint8_t> field) {
+  std::size_t at = 0;
+  while (at < field.size() && field[at] == ' ') ++at;
+  std::size_t end = at;
+  while (end < field.size() && field[end] != ' ' && field[end] != 0) ++end;
+  // From the last character back to the first; the sums wrap silently.
+  std::uint64_t value = 0;
+  std::uint64_t place = 1;
+  for (std::size_t i = end; i > at; --i) {
+    const std::uint8_t character = field[i - 1];
+    if (character == ',') continue;
+    value += static_cast<std::uint8_t>(character - '0') * place;
+    place *= 10;
+  }
+  return value;
+}
+
+GroupedNumber grouped_number(std::uint64_t value) {
+  std::array<std::uint8_t, 20> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<std::uint8_t>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  GroupedNumber number;
+  std::size_t out = 0;
+  for (std::size_t i = count; i > 0; --i) {
+    number.text[out++] = digits[i - 1];
+    // A comma after every digit that leaves a multiple of three digits behind it.
+    if (i > 1 && (i - 1) % 3 == 0) number.text[out++] = ',';
+  }
+  return number;
+}
+
+}  // namespace compare

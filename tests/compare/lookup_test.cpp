@@ -1,0 +1,180 @@
+// The fast file search gives exactly the answer of the plain search, on random tables full of
+// keys that also stand inside other lines, short lines and repeated keys.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compare/exact_lookup.h"
+#include "compare/lookup_index.h"
+#include "plain_lookup.h"
+
+namespace compare {
+void PrintTo(const LookupAnswer& a, std::ostream* os) {
+  *os << "{found " << a.found << ", name " << a.name_matched << ", at " << a.matched_line << "}";
+}
+}  // namespace compare
+
+namespace {
+
+constexpr std::size_t BlockBytes = 4096;
+
+std::vector<std::uint8_t> line_bytes(const std::string& text) {
+  std::vector<std::uint8_t> line(text.begin(), text.end());
+  line.push_back(0);
+  line.push_back('\n');
+  while (line.size() < 300) line.push_back('#');  // what a longer earlier line left behind
+  return line;
+}
+
+struct Table {
+  std::vector<std::uint8_t> block = std::vector<std::uint8_t>(BlockBytes, 'Q');
+  std::uint32_t end = 0;
+  void add(const std::string& text) {
+    std::copy(text.begin(), text.end(), block.begin() + end);
+    end += static_cast<std::uint32_t>(text.size());
+    block[end++] = 0;
+  }
+};
+
+// Answers of the fast and the exact search, each checked against the plain definition.
+void expect_same(compare::LookupIndex& index, const Table& table, const std::string& text) {
+  const std::vector<std::uint8_t> line = line_bytes(text);
+  const compare::LookupAnswer plain = test::plain_lookup(table.block, table.end, line, 0);
+  compare::LookupAnswer fast = index.look_up(table.block, table.end, line);
+  compare::LookupAnswer exact = compare::exact_lookup(table.block, table.end, line);
+  if (!fast.name_matched) fast.matched_line = 0;
+  if (!exact.name_matched) exact.matched_line = 0;
+  EXPECT_EQ(fast, plain) << "line \"" << text << "\"";
+  EXPECT_EQ(exact, plain) << "line \"" << text << "\"";
+}
+
+TEST(LookUpFile, KnownCases) {
+  Table table;
+  table.add("ABCDEFGH      123 01-02-99  3:04p");  // holds the key of BCDEFGH at offset 1
+  table.add("BCDEFGH       999 01-02-99  3:04p");
+  table.add("SHORT");
+  table.add("TWICE    TXT         1 01-02-99  3:04p");
+  table.add("TWICE    TXT         2 01-02-99  3:04p");
+  compare::LookupIndex index(BlockBytes);
+
+  struct Case {
+    std::string line;
+    compare::LookupAnswer answer;
+  };
+  const std::vector<Case> cases{
+      // The first 13-byte agreement lies inside the first line.
+      {"BCDEFGH       999 01-02-99  3:04p",
+       {.found = true, .name_matched = true, .matched_line = 1}},
+      {"BCDEFGH       555 01-02-99  3:04p",
+       {.found = false, .name_matched = true, .matched_line = 1}},
+      // A proper end of a table line is found too.
+      {"CDEFGH      123 01-02-99  3:04p", {.found = true, .name_matched = true, .matched_line = 2}},
+      {"TWICE    TXT         2 01-02-99  3:04p",
+       {.found = true, .name_matched = true, .matched_line = 74}},
+      {"TWICE    TXT         3 01-02-99  3:04p",
+       {.found = false, .name_matched = true, .matched_line = 74}},
+      {"NOWHERE  TXT         3 01-02-99  3:04p", {}},
+      // Short lines never match by name; one is found as the end of a table line.
+      {"SHORT", {.found = true}},
+      {"ORT", {.found = true}},
+      {"SHOR", {}},
+      {"3:04p", {.found = true}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> line = line_bytes(c.line);
+    compare::LookupAnswer fast = index.look_up(table.block, table.end, line);
+    if (!fast.name_matched) fast.matched_line = 0;
+    EXPECT_EQ(fast, c.answer) << c.line;
+    expect_same(index, table, c.line);
+  }
+}
+
+TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
+  Table table;
+  table.add("XXTWELVE CHARS");
+  table.add("TWELVE CHARS");
+  compare::LookupIndex index(BlockBytes);
+  expect_same(index, table, "TWELVE CHARS");
+  const compare::LookupAnswer answer =
+      index.look_up(table.block, table.end, line_bytes("TWELVE CHARS"));
+  EXPECT_TRUE(answer.found);
+  EXPECT_TRUE(answer.name_matched);
+  EXPECT_EQ(answer.matched_line, 2u);
+}
+
+// Random tables: over a small alphabet keys turn up inside other lines all the time (the
+// exact search decides), over a larger one mostly at line starts only (the index decides).
+class RandomTables : public testing::TestWithParam<std::string> {};
+
+TEST_P(RandomTables, MatchThePlainSearch) {
+  std::mt19937 random(20261222);
+  compare::LookupIndex index(BlockBytes);
+  const std::string alphabet = GetParam();
+  int lookups = 0;
+  auto random_text = [&](std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 400; ++round) {
+    Table table;
+    std::vector<std::string> lines;
+    const int count = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      std::string text;
+      switch (random() % 4) {
+        case 0:
+          text = random_text(random() % 13);
+          break;  // shorter than a key
+        case 1:
+          text = random_text(13 + random() % 30);
+          break;
+        case 2:  // a key inside a line
+          text = lines.empty() ? random_text(20)
+                               : random_text(random() % 5) + lines[random() % lines.size()];
+          break;
+        default:  // same key, other details
+          text = lines.empty() || lines.back().size() < 13
+                     ? random_text(16)
+                     : lines.back().substr(0, 13) + random_text(random() % 10);
+      }
+      if (table.end + text.size() + 1 + 300 > BlockBytes) break;
+      table.add(text);
+      lines.push_back(text);
+    }
+    index.invalidate();
+    for (int probe = 0; probe < 60; ++probe) {
+      std::string text;
+      const std::string& some = lines[random() % lines.size()];
+      switch (random() % 5) {
+        case 0:
+          text = some;
+          break;
+        case 1:
+          text = some.substr(random() % (some.size() + 1));
+          break;
+        case 2:
+          text = some.substr(0, std::min<std::size_t>(some.size(), 13)) + random_text(random() % 8);
+          break;
+        case 3:
+          text = random_text(random() % 20);
+          break;
+        default:
+          text = random_text(13) + some;
+          break;
+      }
+      expect_same(index, table, text);
+      ++lookups;
+    }
+  }
+  // Both ways of answering were taken.
+  EXPECT_GT(index.exact_lookups(), 100u);
+  EXPECT_LT(index.exact_lookups(), static_cast<std::uint64_t>(lookups) - 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookUpFile, RandomTables,
+                         testing::Values("AB C", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "));
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compare/size_difference.h"
+
+namespace {
+
+std::uint64_t parse(const std::string& field) {
+  const std::vector<std::uint8_t> bytes(field.begin(), field.end());
+  return compare::parse_size(bytes);
+}
+
+std::string grouped(std::uint64_t value) {
+  const compare::GroupedNumber number = compare::grouped_number(value);
+  return reinterpret_cast<const char*>(number.text.data());
+}
+
+TEST(ParseSize, Fields) {
+  EXPECT_EQ(parse("        54,645 05-31-94"), 54645u);
+  EXPECT_EQ(parse("         54645 05-31-94"), 54645u);       // without commas
+  EXPECT_EQ(parse(" 5,368,709,120 01-01-20"), 5368709120u);  // over 4 GiB
+  EXPECT_EQ(parse(" 18,446,744,073,709,551,615 x"), UINT64_MAX);
+  EXPECT_EQ(parse("             0 01-01-20"), 0u);
+  EXPECT_EQ(parse("            12"), 12u);            // the line ends with the number
+  EXPECT_EQ(parse(std::string(" 77\0 99", 7)), 77u);  // a zero byte ends the field
+  EXPECT_EQ(parse("              "), 0u);
+  // Other bytes count by their distance from '0', modulo 256.
+  EXPECT_EQ(parse(" 1A"), 10u + ('A' - '0'));
+  EXPECT_EQ(parse(" /"), 255u);
+}
+
+TEST(GroupedNumber, Texts) {
+  EXPECT_EQ(grouped(0), "0");
+  EXPECT_EQ(grouped(999), "999");
+  EXPECT_EQ(grouped(1000), "1,000");
+  EXPECT_EQ(grouped(123456), "123,456");
+  EXPECT_EQ(grouped(1234567), "1,234,567");
+  EXPECT_EQ(grouped(4294967295u), "4,294,967,295");
+  EXPECT_EQ(grouped(4294967296u), "4,294,967,296");
+  EXPECT_EQ(grouped(UINT64_MAX), "18,446,744,073,709,551,615");
+}
+
+}  // namespace
