@@ -3,6 +3,7 @@
 // flags off and counters at zero.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace compare {
@@ -11,9 +12,40 @@ namespace compare {
 // command runs with it too.
 enum class CompareMode : std::uint8_t { New, Missing, Changed };
 
+// How far the SearchedFile has been read: each end it reports moves it on by one state.
+enum class SearchedEnd : std::uint8_t {
+  Reading = 0,
+  LastLoaded = 0x14,  // ended once: its last location is still loaded and compared
+  Exhausted = 0x28,   // ended again: every further scanned location is absent
+};
+
+inline constexpr std::size_t LocationBytes = 300;
+using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminated
+
 struct CompareRun {
   CompareMode compare_mode = CompareMode::New;  // CompareMode
   bool locations_only = false;                  // LocationsOnly: report locations only
+
+  LocationText scanned_location{};   // ScannedLocation: of the ScannedFile's latest header
+  LocationText searched_location{};  // SearchedLocation: whose file lines are in the table
+  LocationText pending_location{};   // PendingLocation: the SearchedFile's next location
+  SearchedEnd searched_end = SearchedEnd::Reading;  // SearchedEnd
+  bool table_filled = false;                        // TableFilled
+  std::uint32_t table_end = 0;                      // TableEnd: where the next line goes
+
+  bool location_matched = false;   // LocationMatched
+  bool advance_and_retry = false;  // AdvanceAndRetry
+  bool location_absent = false;    // LocationAbsent
+  bool location_shown = false;     // LocationShown: the absent location's line is on the page
+  bool old_loc_shown = false;      // OldLocShown: its "Old LOC" heading is on the page
+  bool name_matched = false;       // NameMatched
+  std::uint32_t matched_line = 0;  // MatchedLine: where the first name match begins
+  std::uint16_t lookup_count = 0;  // LookupCount: lookups since the spinner last moved
+
+  // Counted in full: a run can find more than 65,535 of each.
+  std::uint32_t location_count = 0;  // LocationCount
+  std::uint32_t file_count = 0;      // FileCount
+  std::uint32_t changed_count = 0;   // ChangedCount
 };
 
 }  // namespace compare

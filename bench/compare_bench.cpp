@@ -1,0 +1,184 @@
+// Times DRIFTDET's three comparisons on generated pairs of reference files, beside
+// `diff OLDER NEWER > /dev/null` on the same pair, with the peak memory of each.
+//
+//   compare_bench [FILES...]     default: 10000 100000 1000000
+//
+// Each size runs in a child process of its own, so its peak memory is its own: N (option 2),
+// M (option 2) and D are driven through a key script on the virtual PC, pressing C at every
+// page prompt. Then a location of 4,500 files is compared with itself, beside 100 locations
+// of 45 files: the cost of a lookup must not grow with the size of the location.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "listing_pair.h"
+#include "pc/key_script.h"
+#include "pc/pc.h"
+#include "shell/program.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Measure {
+  double seconds = 0;
+  long peak_kib = 0;
+};
+
+// A command and its keys up to the pick that starts the run.
+struct Run {
+  const char* name;
+  const char* keys;  // menu letter and option
+  bool same_file;    // pick the first file twice
+};
+
+// Child: runs the comparisons in the directory and prints "name seconds" lines, then the
+// peak memory.
+int child(const std::string& dir, int page_keys, const std::vector<Run>& runs) {
+  pc::KeyScript script;
+  pc::PcSettings settings;
+  settings.current_directory = dir;
+  pc::Pc pc(script, settings);
+  std::vector<Clock::time_point> marks;
+  const auto mark = [&marks](const pc::Video&) { marks.push_back(Clock::now()); };
+  for (const Run& run : runs) {
+    script.type(run.keys).key(pc::keys::Enter);
+    if (!run.same_file) script.key(pc::keys::Down);
+    script.check(mark).key(pc::keys::Enter);
+    // Page prompts take the C's; the rest are ignored at "Press space bar for report".
+    script.repeat(pc::keys::typed('c'), page_keys);
+    script.check(mark).key(pc::keys::Space).key(pc::keys::Enter);
+  }
+  script.type("x");
+  shell::run_driftdet(pc);
+  if (marks.size() != 2 * runs.size()) {
+    std::fprintf(stderr, "the runs did not all end\n");
+    return 1;
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::chrono::duration<double> took = marks[2 * i + 1] - marks[2 * i];
+    std::printf("%s %.6f\n", runs[i].name, took.count());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak %ld\n", usage.ru_maxrss);
+  return 0;
+}
+
+// Runs a program to its end with its output thrown away; its time and peak memory.
+Measure run_program(const std::vector<std::string>& args, std::string* output = nullptr) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) std::exit(1);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::FILE* null = std::fopen("/dev/null", "w");
+    dup2(output != nullptr ? pipe_fds[1] : fileno(null), STDOUT_FILENO);
+    close(pipe_fds[0]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  if (output != nullptr) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) output->append(buffer, got);
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const std::chrono::duration<double> took = Clock::now() - start;
+  return {took.count(), usage.ru_maxrss};
+}
+
+// The time of a named run in a child's output.
+double time_of(const std::string& output, const std::string& name) {
+  const std::size_t at = output.find(name + " ");
+  return at == std::string::npos ? -1 : std::atof(output.c_str() + at + name.size() + 1);
+}
+long peak_of(const std::string& output) {
+  const std::size_t at = output.find("peak ");
+  return at == std::string::npos ? -1 : std::atol(output.c_str() + at + 5);
+}
+
+std::string self_path() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--child") {
+    const std::string mode = argv[4 < argc ? 4 : 3];
+    if (argc == 5 && mode == "same") {
+      return child(argv[2], std::atoi(argv[3]), {{"D", "dc", true}});
+    }
+    return child(argv[2], std::atoi(argv[3]),
+                 {{"N", "n2", false}, {"M", "m2", false}, {"D", "dc", false}});
+  }
+  std::vector<std::uint64_t> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+
+  char pattern[] = "/tmp/compare_bench.XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) return 1;
+  const std::filesystem::path root = made;
+  const std::string self = self_path();
+
+  std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "files", "N s", "M s", "D s",
+              "diff s", "peak MiB", "diff MiB", "differences");
+  for (const std::uint64_t files : sizes) {
+    const std::filesystem::path dir = root / std::to_string(files);
+    std::filesystem::create_directories(dir);
+    bench::PairSpec spec;
+    spec.files = files;
+    const bench::PairCounts counts =
+        bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), spec);
+    const std::uint64_t differences = counts.changed + counts.added + counts.removed;
+    const Measure diff = run_program({"diff", (dir / "DD1.REF").string(),
+                                      (dir / "DD2.REF").string()});
+    std::string output;
+    run_program({self, "--child", dir.string(), std::to_string(differences / 5 + 20)}, &output);
+    std::printf("%10llu %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n",
+                static_cast<unsigned long long>(files), time_of(output, "N"),
+                time_of(output, "M"), time_of(output, "D"), diff.seconds,
+                peak_of(output) / 1024.0, diff.peak_kib / 1024.0,
+                static_cast<unsigned long long>(differences));
+    std::fflush(stdout);
+    std::filesystem::remove_all(dir);
+  }
+
+  // One location of 4,500 files against 100 locations of 45, each compared with itself.
+  std::printf("\n%-28s %10s\n", "4,500 files compared with itself", "D s");
+  for (const std::uint32_t per_location : {4500u, 45u}) {
+    const std::filesystem::path dir = root / ("loc" + std::to_string(per_location));
+    std::filesystem::create_directories(dir);
+    bench::PairSpec spec;
+    spec.files = 4500;
+    spec.files_per_location = per_location;
+    spec.locations_per_top = per_location == 45 ? 99 : 0;
+    spec.changed = spec.added = spec.removed = 0;
+    bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), spec);
+    std::filesystem::remove(dir / "DD2.REF");
+    std::string output;
+    run_program({self, "--child", dir.string(), "0", "same"}, &output);
+    std::printf("%-28s %10.6f\n",
+                per_location == 45 ? "100 locations of 45 files" : "1 location of 4,500 files",
+                time_of(output, "D"));
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,38 @@
+#include "compare/check_page_full.h"
+
+#include "compare/result_header.h"
+#include "report/capture_page.h"
+#include "shell/driftdet.h"
+#include "shell/return_to_menu.h"
+
+namespace compare {
+namespace {
+using namespace console::literals;
+}
+
+void check_page_full(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  if (c.screen_cursor().row < PageFullRow) return;
+  if (dd.report_switch) {
+    // The headings are not repeated: the report reads on without a break.
+    report::capture_page(dd);
+    show_result_header(dd);
+    return;
+  }
+  dd.command.run.location_shown = false;
+  dd.command.run.old_loc_shown = false;
+  c.print_inline("{NL}{A70} Press C to continue or Esc to abort "_text);
+  for (;;) {
+    const console::KeyResult key = c.read_menu_key();
+    if (key.outcome == console::KeyOutcome::EscKey) {
+      dd.summary_pending = false;
+      shell::return_to_menu();
+    }
+    if (key.character == 'C') {
+      show_result_header(dd);
+      return;
+    }
+  }
+}
+
+}  // namespace compare

@@ -1,0 +1,34 @@
+// The three comparison commands of the main menu and the run they share.
+//
+// New (N) reports what the newer snapshot has and the older lacks, Missing (M) what the
+// older has and the newer lacks, Changed (D) files in the same location in both with another
+// size, date or time. Each shows its option screen, lets the user pick the OLDer and then the
+// NEWer file, opens both and runs one merge over them. Every way out, the normal end of a
+// run included, is return_to_menu.
+#pragma once
+
+#include <span>
+
+#include "pc/dos.h"
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace compare {
+
+[[noreturn]] void compare_new(shell::Driftdet& dd);
+[[noreturn]] void compare_missing(shell::Driftdet& dd);
+[[noreturn]] void compare_changed(shell::Driftdet& dd);
+
+// Once CompareMode and LocationsOnly are set: the two picks, opening, the merge loop.
+[[noreturn]] void run_comparison(shell::Driftdet& dd);
+
+// Opens the named file of the current directory for reading; on failure shows the error
+// and does not return.
+pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t> name);
+
+// Walks the ScannedFile from start to end, keeping the SearchedFile level with it or ahead.
+void merge_loop(shell::Driftdet& dd);
+
+}  // namespace compare

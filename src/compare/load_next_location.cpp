@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <cstring>
+
+#include "compare/exact_lookup.h"
+#include "compare/location_table.h"
+#include "listing/line_format.h"
+#include "listing/search_channel.h"
+#include "shell/driftdet.h"
+#include "shell/return_to_menu.h"
+
+namespace compare {
+namespace {
+using namespace console::literals;
+
+[[noreturn]] void table_overflow(shell::Driftdet& dd) {
+  dd.console.beep();
+  dd.console.print_inline("{A0C}Over 4,500 (apx) files in a dir. {KEEP}"_text);
+  dd.console.press_a_key();
+  shell::return_to_menu();
+}
+
+// The FileEntry in LineBuffer, with its zero byte, at TableEnd.
+void store_line(shell::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  const std::size_t length = text_length(dd.line_buffer);
+  std::memcpy(dd.location_table.data() + run.table_end, dd.line_buffer.data(), length);
+  dd.location_table[run.table_end + length] = 0;
+  run.table_end += static_cast<std::uint32_t>(length + 1);
+  run.table_filled = true;
+  dd.lookup_index.invalidate();
+  if (run.table_end >= TableLimit) table_overflow(dd);
+}
+
+SearchedEnd next_end_state(SearchedEnd state) {
+  return state == SearchedEnd::Reading ? SearchedEnd::LastLoaded : SearchedEnd::Exhausted;
+}
+
+}  // namespace
+
+void copy_location(std::span<const std::uint8_t> line, LocationText& location) {
+  const std::size_t length = text_length(line);
+  const std::size_t column = listing::LocationColumn;
+  const std::size_t size = length > column ? std::min(length - column, LocationBytes - 1) : 0;
+  std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(std::min(column, length)), size,
+              location.begin());
+  location[size] = 0;
+}
+
+LoadAnswer load_next_location(shell::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  for (;;) {
+    if (run.searched_end == SearchedEnd::Reading) {
+      run.table_end = 0;
+      run.table_filled = false;
+      dd.lookup_index.invalidate();
+    }
+    if (run.pending_location[0] != 0) run.searched_location = run.pending_location;
+    for (;;) {
+      if (!listing::read_searched_line(dd)) {
+        if (run.searched_end != SearchedEnd::Exhausted) {
+          run.searched_end = next_end_state(run.searched_end);
+        }
+        return LoadAnswer::End;
+      }
+      const listing::LineKind kind = listing::classify_line(dd.line_buffer, false);
+      if (kind == listing::LineKind::Skip) continue;
+      if (kind == listing::LineKind::FileEntry) {
+        store_line(dd);
+        continue;
+      }
+      copy_location(dd.line_buffer, run.pending_location);
+      if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
+      // The SearchedFile's first header: lines before it are dropped, and it is loaded next.
+      break;
+    }
+  }
+}
+
+}  // namespace compare

@@ -1,0 +1,35 @@
+#include "compare/matching.h"
+
+#include "compare/location_table.h"
+#include "shell/driftdet.h"
+
+namespace compare {
+namespace {
+constexpr std::uint16_t LookupsPerSpin = 200;
+}
+
+LocationStanding compare_locations(shell::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  if (run.searched_end == SearchedEnd::Exhausted) return LocationStanding::ScannedAbsent;
+  const LocationStanding standing = location_order(run.scanned_location, run.searched_location);
+  if (standing == LocationStanding::Same) run.location_matched = true;
+  if (standing == LocationStanding::SearchedFirst) run.advance_and_retry = true;
+  return standing;
+}
+
+bool look_up_file(shell::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  if (++run.lookup_count == LookupsPerSpin) {
+    run.lookup_count = 0;
+    dd.console.advance_spinner();
+  }
+  run.name_matched = false;
+  if (!run.table_filled) return false;
+  const LookupAnswer answer = dd.lookup_index.look_up(dd.location_table, run.table_end,
+                                                      dd.line_buffer);
+  run.name_matched = answer.name_matched;
+  if (answer.name_matched) run.matched_line = answer.matched_line;
+  return answer.found;
+}
+
+}  // namespace compare

@@ -1,0 +1,75 @@
+// The merge of the two files. Locations in both follow one order, so the ScannedFile is read
+// once from start to end and the SearchedFile forward only, one location at a time.
+#include "compare/compare_commands.h"
+#include "compare/location_table.h"
+#include "compare/matching.h"
+#include "listing/line_format.h"
+#include "listing/list_channel.h"
+#include "shell/driftdet.h"
+
+namespace compare {
+namespace {
+
+enum class Step : std::uint8_t { Advance, NextLine, Compare };
+
+void file_entry(shell::Driftdet& dd) {
+  const CompareRun& run = dd.command.run;
+  if (run.locations_only) return;
+  if (run.location_absent || !look_up_file(dd)) report_file_line(dd);
+}
+
+}  // namespace
+
+void merge_loop(shell::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  Step step = Step::Advance;
+  for (;;) {
+    switch (step) {
+      case Step::Advance:
+        run.location_matched = false;
+        load_next_location(dd);  // SearchedEnd carries its end report
+        if (run.advance_and_retry) {
+          run.advance_and_retry = false;
+          step = Step::Compare;
+        } else {
+          step = Step::NextLine;
+        }
+        break;
+
+      case Step::NextLine: {
+        if (!listing::read_scanned_line(dd, false)) return;
+        const listing::LineKind kind = listing::classify_line(dd.line_buffer, false);
+        if (kind == listing::LineKind::Skip) break;
+        if (kind == listing::LineKind::FileEntry) {
+          file_entry(dd);
+          break;
+        }
+        run.location_shown = false;
+        run.old_loc_shown = false;
+        // Before the SearchedFile is read again: both readers share LineBuffer.
+        copy_location(dd.line_buffer, run.scanned_location);
+        if (run.location_matched) {
+          run.location_matched = false;
+          load_next_location(dd);
+        }
+        step = Step::Compare;
+        break;
+      }
+
+      case Step::Compare:
+        run.location_absent = false;
+        switch (compare_locations(dd)) {
+          case LocationStanding::Same: step = Step::NextLine; break;
+          case LocationStanding::SearchedFirst: step = Step::Advance; break;
+          case LocationStanding::ScannedAbsent:
+            run.location_absent = true;
+            report_absent_location(dd);
+            step = Step::NextLine;
+            break;
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace compare

@@ -1,0 +1,33 @@
+#include <algorithm>
+
+#include "compare/size_difference.h"
+#include "shell/driftdet.h"
+
+namespace compare {
+namespace {
+using namespace console::literals;
+}
+
+void print_grouped_number(console::Console& console, std::uint64_t value) {
+  const GroupedNumber number = grouped_number(value);
+  for (std::size_t i = 0; number.text[i] != 0; ++i) console.put_char(number.text[i]);
+}
+
+void print_size_difference(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  const CompareRun& run = dd.command.run;
+  c.put_char(' ');  // still in the colour of the line
+  c.set_text_attribute(0x07);
+  const std::uint64_t newer = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
+  // The first 30 bytes at MatchedLine; a shorter last line brings bytes behind it along,
+  // which the parser never reaches, as the size ends at the blank before the date.
+  std::array<std::uint8_t, LineCopyBytes> copy{};
+  const std::size_t from = std::min<std::size_t>(run.matched_line, dd.location_table.size());
+  const std::size_t size = std::min(LineCopyBytes, dd.location_table.size() - from);
+  std::copy_n(dd.location_table.begin() + static_cast<std::ptrdiff_t>(from), size, copy.begin());
+  const std::uint64_t older = parse_size(std::span(copy).subspan(SizeColumn));
+  print_grouped_number(c, newer >= older ? newer - older : older - newer);
+  c.print_inline(" bytes dif.{KEEP}"_text);
+}
+
+}  // namespace compare

@@ -1,0 +1,68 @@
+#include "picker/picker_screen.h"
+
+#include "shell/driftdet.h"
+
+namespace picker {
+namespace {
+using namespace console::literals;
+
+constexpr std::uint8_t ScanEnter = 0x1C;
+constexpr std::uint8_t ScanUp = 0x48;
+constexpr std::uint8_t ScanDown = 0x50;
+constexpr std::uint8_t ScanPgUp = 0x49;
+constexpr std::uint8_t ScanPgDn = 0x51;
+// Lowered before it is tested: a page key makes one step less than this.
+constexpr std::uint8_t PageRepeat = 24;
+
+enum class Step : std::uint8_t { Up, Down, Chosen, Esc };
+
+// The next step: one owed to a page key, or the next key that means something.
+Step next_step(shell::Driftdet& dd) {
+  PickerState& p = dd.command.picker;
+  for (;;) {
+    if (p.page_up_repeat != 0) {
+      if (--p.page_up_repeat != 0) return Step::Up;
+    } else if (p.page_down_repeat != 0) {
+      if (--p.page_down_repeat != 0) return Step::Down;
+    }
+    const console::KeyResult key = dd.console.read_menu_key();
+    if (key.outcome == console::KeyOutcome::EscKey) return Step::Esc;
+    switch (key.scan) {
+      case ScanEnter: return Step::Chosen;
+      case ScanDown: return Step::Down;
+      case ScanUp: return Step::Up;
+      case ScanPgUp: p.page_up_repeat = PageRepeat; break;
+      case ScanPgDn: p.page_down_repeat = PageRepeat; break;
+      default: break;  // ignored, nothing is drawn
+    }
+  }
+}
+
+}  // namespace
+
+PickOutcome picker_screen(shell::Driftdet& dd) {
+  console::Console& c = dd.console;
+  PickerState& p = dd.command.picker;
+  c.print_inline("{A07}{CLS}{A0F}"_text);
+  show_current_dir(dd);
+  p.top_record = 0;
+  if (p.older_picked) {
+    // Written once: later drawings leave row 2 alone.
+    c.set_cursor(2, 15);
+    c.print_inline("{A0E}NOTE: \"{KEEP}"_text);
+    c.print_string(dd.name_scratch);
+    c.print_inline("\" was selected for OLDer file{KEEP}"_text);
+  }
+  for (;;) {
+    draw_candidate_column(dd);
+    show_picker_help(dd);
+    switch (next_step(dd)) {
+      case Step::Up: move_highlight_up(dd); break;
+      case Step::Down: move_highlight_down(dd); break;
+      case Step::Chosen: take_highlighted_name(dd); return PickOutcome::Chosen;
+      case Step::Esc: return PickOutcome::Esc;
+    }
+  }
+}
+
+}  // namespace picker
