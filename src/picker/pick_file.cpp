@@ -37,9 +37,7 @@ PickOutcome pick_file(shell::Driftdet& dd) {
     list_candidates(dd);
     return PickOutcome::Shown;
   }
-  // TEMPORARY until the picker screen lands with the comparisons: nothing can be chosen
-  // yet. Replace with `return picker_screen(dd);`.
-  return PickOutcome::Esc;
+  return picker_screen(dd);
 }
 
 }  // namespace picker

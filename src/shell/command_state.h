@@ -5,6 +5,7 @@
 #include "compare/compare_run.h"
 #include "console/console.h"
 #include "listing/create_state.h"
+#include "picker/picker_state.h"
 
 namespace shell {
 
@@ -13,6 +14,7 @@ struct CommandState {
   console::DigitText digit_text;  // DigitsToText, DigitTextPos
   listing::CreateState create;    // CreatingReference
   compare::CompareRun run;        // CompareMode, LocationsOnly and the state of one run
+  picker::PickerState picker;     // PickingOlder, OlderPicked, TopRecord, ...
   // Each subsystem adds its per-command state here as a member of its own struct type
   // (declared in its own folder's header), e.g. the comparison's CompareRun.
 };

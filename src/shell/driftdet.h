@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "compare/location_table.h"
+#include "compare/lookup_index.h"
 #include "console/console.h"
 #include "listing/file_state.h"
 #include "pc/pc.h"
@@ -56,6 +58,8 @@ struct Driftdet {
   std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
   std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
   std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
+  // The fast file search over the LocationTable; its memory is taken once, here.
+  compare::LookupIndex lookup_index{compare::LocationTableBytes};
 
   std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
   std::array<std::uint8_t, LineBufferBytes> line_buffer{};      // LineBuffer

@@ -1,5 +1,6 @@
 #include "shell/menu_keys.h"
 
+#include "compare/compare_commands.h"
 #include "listing/create_reference.h"
 #include "report/enter_report_path.h"
 #include "shell/view_message.h"
@@ -8,11 +9,11 @@ namespace shell {
 
 // To bind a command: include its header above and put the function in its letter's row.
 const std::array<MenuKey, 6> MenuKeys{{
-    {'N', nullptr},                    // New
+    {'N', compare::compare_new},       // New
     {'C', listing::create_reference},  // create_reference
-    {'M', nullptr},                    // Missing
+    {'M', compare::compare_missing},   // Missing
     {'V', view_message},               // view_message
-    {'D', nullptr},                    // Changed (Differences)
+    {'D', compare::compare_changed},   // Changed (Differences)
     {'R', report::enter_report_path},  // enter_report_path
 }};
 

@@ -4,7 +4,7 @@
 
 #include "compare/compare_run.h"
 #include "listing/output_channel.h"
-#include "report/capture_page.h"
+#include "compare/capture_page_hook.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
 

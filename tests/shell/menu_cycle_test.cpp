@@ -31,7 +31,6 @@ TEST_F(MenuCycle, KeysThatAreNoCommandDoNotRedrawTheMenu) {
   script.check([this](const pc::Video&) { pc.video.poke(pc::ColourSegment, 0, '*'); })
       .type("Q")
       .keys({keys::Esc, keys::function(1), keys::Up, keys::Enter, *keys::keypad('5')})
-      .type("NmD")  // letters whose commands are not there yet
       .type("1 ")
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::char_at(video, 0, 0), '*');
@@ -88,8 +87,7 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   dd->files.output_open = true;
   dd->files.output_fill = 7;
   dd->command.line_edit = {true, 5};
-  dd->summary_pending = true;
-  dd->report_switch = true;
+  dd->report_switch = true;  // (the run summary, shown when one is pending, has its own tests)
 
   script
       .check([this](const pc::Video& video) {
@@ -100,7 +98,6 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
         EXPECT_EQ(dd->files.output_fill, 0);
         EXPECT_FALSE(dd->command.line_edit.active);
         EXPECT_EQ(dd->command.line_edit.length, 0);
-        EXPECT_FALSE(dd->summary_pending);
         EXPECT_TRUE(dd->report_switch);
       })
       .type("X");
