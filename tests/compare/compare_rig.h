@@ -30,7 +30,7 @@ inline std::string lines(const std::vector<std::string>& all) {
   return text;
 }
 
-struct CompareRig : DriftdetRig, ::testing::Test {
+struct CompareRig : DriftdetRig {
   // DD1.REF is the older file, DD2.REF the newer; keys: the command's letter keys.
   void write(const std::string& older, const std::string& newer) {
     dir.write("DD1.REF", older);
