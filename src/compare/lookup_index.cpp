@@ -8,20 +8,15 @@
 namespace compare {
 namespace {
 
-constexpr std::uint64_t Base = 0x100000001B3ULL * 2 + 1;  // odd multiplier of the window hash
 constexpr std::uint8_t Blank = ' ';
+// A file line's key has blanks here: behind the name and behind the extension.
+constexpr std::size_t NameEndColumn = 8;
+constexpr std::size_t KeyEndColumn = 12;
 // Shortest indexed line: its text holds a whole key.
 constexpr std::size_t MinIndexedLineBytes = KeyBytes + 1;  // with its zero byte
 constexpr std::size_t FilterBitsPerTableByte = 8;
 constexpr std::size_t MinSlots = 16;
 constexpr std::size_t MinFilterBits = 512;
-
-constexpr std::uint64_t power(std::uint64_t base, int exponent) {
-  std::uint64_t result = 1;
-  for (int i = 0; i < exponent; ++i) result *= base;
-  return result;
-}
-constexpr std::uint64_t BaseToKeyLast = power(Base, KeyBytes - 1);
 
 // The finaliser of splitmix64: spreads every bit of the hash over the result.
 std::uint64_t mix(std::uint64_t h) {
@@ -33,10 +28,30 @@ std::uint64_t mix(std::uint64_t h) {
   return h;
 }
 
-std::uint64_t hash_bytes(const std::uint8_t* bytes, std::size_t size) {
-  std::uint64_t h = 0;
-  for (std::size_t i = 0; i < size; ++i) h = h * Base + bytes[i];
-  return h;
+std::uint64_t load64(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The 13 bytes of a key as two overlapping words.
+std::uint64_t key_hash(const std::uint8_t* bytes) {
+  return mix(load64(bytes) * 0x9E3779B97F4A7C15ULL + load64(bytes + KeyBytes - 8));
+}
+
+std::uint64_t line_hash(const std::uint8_t* bytes, std::size_t size) {
+  std::uint64_t h = size;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) h = (h ^ load64(bytes + at)) * 0x9E3779B97F4A7C15ULL;
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, bytes + at, size - at);
+  return mix(h ^ tail);
+}
+
+// Where a key may start inside a line: a key never begins with a blank and has its blanks
+// behind the name and the extension.
+bool may_start_key(const std::uint8_t* at) {
+  return at[0] != Blank && at[NameEndColumn] == Blank && at[KeyEndColumn] == Blank;
 }
 
 std::size_t slots_for(std::size_t table_end) {
@@ -95,37 +110,33 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
 void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::uint32_t length) {
   const std::uint8_t* text = table + start;
 
-  const std::uint64_t line_hash = mix(hash_bytes(text, length) ^ length);
-  for (std::size_t at = line_hash & slot_mask_;; at = (at + 1) & slot_mask_) {
+  const std::uint64_t whole = line_hash(text, length);
+  for (std::size_t at = whole & slot_mask_;; at = (at + 1) & slot_mask_) {
     const std::uint64_t slot = line_slots_[at];
     if (slot == 0) {
-      line_slots_[at] = slot_value(line_hash, start);
+      line_slots_[at] = slot_value(whole, start);
       break;
     }
     // An equal line is there already: one is enough to be found.
     const std::uint32_t other = slot_start(slot);
-    if (same_tag(slot, line_hash) && std::memcmp(table + other, text, length + 1) == 0) break;
+    if (same_tag(slot, whole) && std::memcmp(table + other, text, length + 1) == 0) break;
   }
 
-  std::uint64_t window = hash_bytes(text, KeyBytes);
-  const std::uint64_t key_hash = mix(window);
-  for (std::size_t at = key_hash & slot_mask_;; at = (at + 1) & slot_mask_) {
+  const std::uint64_t key = key_hash(text);
+  for (std::size_t at = key & slot_mask_;; at = (at + 1) & slot_mask_) {
     const std::uint64_t slot = key_slots_[at];
     if (slot == 0) {
-      key_slots_[at] = slot_value(key_hash, start);
+      key_slots_[at] = slot_value(key, start);
       break;
     }
     // The first line with this key stays: it is where the first name match begins.
-    if (same_tag(slot, key_hash) && std::memcmp(table + slot_start(slot), text, KeyBytes) == 0) {
-      break;
-    }
+    if (same_tag(slot, key) && std::memcmp(table + slot_start(slot), text, KeyBytes) == 0) break;
   }
 
-  // Every further window that lies wholly inside the line's text.
+  // Every further window inside the line's text that a key could agree with.
   for (std::uint32_t offset = 1; offset + KeyBytes <= length; ++offset) {
-    window = (window - text[offset - 1] * BaseToKeyLast) * Base + text[offset + KeyBytes - 1];
-    if (text[offset] == Blank) continue;
-    const std::uint64_t h = mix(window);
+    if (!may_start_key(text + offset)) continue;
+    const std::uint64_t h = key_hash(text + offset);
     const std::size_t first = h & filter_mask_;
     const std::size_t second = (h >> 32) & filter_mask_;
     filter_[first / 64] |= std::uint64_t{1} << (first % 64);
@@ -143,14 +154,14 @@ bool LookupIndex::may_occur_inside(std::uint64_t key_hash) const {
 LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
                                   std::span<const std::uint8_t> line) {
   const std::size_t length = text_length(line);
-  if (length < KeyBytes || length == line.size() || line[0] == Blank) {
+  if (length < KeyBytes || length == line.size() || !may_start_key(line.data())) {
     ++exact_lookups_;
     return exact_lookup(table, table_end, line);
   }
   if (!built_ || built_end_ != table_end || built_table_ != table.data()) build(table, table_end);
 
-  const std::uint64_t key_hash = mix(hash_bytes(line.data(), KeyBytes));
-  if (may_occur_inside(key_hash)) {
+  const std::uint64_t key = key_hash(line.data());
+  if (may_occur_inside(key)) {
     ++exact_lookups_;
     return exact_lookup(table, table_end, line);
   }
@@ -158,22 +169,22 @@ LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint
   // The key occurs at line starts only, so a full match is a whole table line.
   LookupAnswer answer;
   const std::uint8_t* bytes = table.data();
-  for (std::size_t at = key_hash & slot_mask_;; at = (at + 1) & slot_mask_) {
+  for (std::size_t at = key & slot_mask_;; at = (at + 1) & slot_mask_) {
     const std::uint64_t slot = key_slots_[at];
     if (slot == 0) return answer;
     const std::uint32_t start = slot_start(slot);
-    if (same_tag(slot, key_hash) && std::memcmp(bytes + start, line.data(), KeyBytes) == 0) {
+    if (same_tag(slot, key) && std::memcmp(bytes + start, line.data(), KeyBytes) == 0) {
       answer.name_matched = true;
       answer.matched_line = start;
       break;
     }
   }
-  const std::uint64_t line_hash = mix(hash_bytes(line.data(), length) ^ length);
-  for (std::size_t at = line_hash & slot_mask_;; at = (at + 1) & slot_mask_) {
+  const std::uint64_t whole = line_hash(line.data(), length);
+  for (std::size_t at = whole & slot_mask_;; at = (at + 1) & slot_mask_) {
     const std::uint64_t slot = line_slots_[at];
     if (slot == 0) return answer;
     const std::uint32_t start = slot_start(slot);
-    if (same_tag(slot, line_hash) && start + length < table_end &&
+    if (same_tag(slot, whole) && start + length < table_end &&
         std::memcmp(bytes + start, line.data(), length + 1) == 0) {
       answer.found = true;
       return answer;

@@ -10,9 +10,10 @@
 //   - a filter of every 13-byte window that starts inside a line, not at its start.
 // When the filter rules out the key anywhere but at line starts, the answer comes from the
 // two maps; otherwise (and for lines shorter than 13 characters) this one lookup falls back
-// to the exact search. Windows that begin with a blank are left out of the filter: a file
-// line's key never begins with one (a line with a blank in column 0 is no file entry), and
-// such a line is searched exactly.
+// to the exact search. Only windows that a file line's key could agree with go into the
+// filter: a key never begins with a blank (a line with a blank in column 0 is no file entry)
+// and has blanks behind the name and the extension (columns 8 and 12); a scanned line of
+// another shape is searched exactly.
 //
 // All memory is taken once, for the largest table; each build clears only what its table
 // needs.

@@ -128,8 +128,8 @@ TEST_P(RandomTables, MatchThePlainSearch) {
         case 0:
           text = random_text(random() % 13);
           break;  // shorter than a key
-        case 1:
-          text = random_text(13 + random() % 30);
+        case 1:  // shaped like a file line: blanks behind the name and the extension
+          text = random_text(8) + " " + random_text(3) + " " + random_text(random() % 30);
           break;
         case 2:  // a key inside a line
           text = lines.empty() ? random_text(20)
@@ -148,9 +148,12 @@ TEST_P(RandomTables, MatchThePlainSearch) {
     for (int probe = 0; probe < 60; ++probe) {
       std::string text;
       const std::string& some = lines[random() % lines.size()];
-      switch (random() % 5) {
+      switch (random() % 6) {
         case 0:
           text = some;
+          break;
+        case 5:  // a key that may stand inside a line
+          text = random_text(8) + " " + random_text(3) + " " + random_text(random() % 9);
           break;
         case 1:
           text = some.substr(random() % (some.size() + 1));
