@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = made;
   const std::string self = self_path();
 
-  std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "files", "N s", "M s", "D s",
-              "diff s", "peak MiB", "diff MiB", "differences");
+  std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "files", "N s", "M s", "D s", "diff s",
+              "peak MiB", "diff MiB", "differences");
   for (const std::uint64_t files : sizes) {
     const std::filesystem::path dir = root / std::to_string(files);
     std::filesystem::create_directories(dir);
@@ -147,15 +147,14 @@ int main(int argc, char** argv) {
     const bench::PairCounts counts =
         bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), spec);
     const std::uint64_t differences = counts.changed + counts.added + counts.removed;
-    const Measure diff = run_program({"diff", (dir / "DD1.REF").string(),
-                                      (dir / "DD2.REF").string()});
+    const Measure diff =
+        run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
     std::string output;
     run_program({self, "--child", dir.string(), std::to_string(differences / 5 + 20)}, &output);
     std::printf("%10llu %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n",
-                static_cast<unsigned long long>(files), time_of(output, "N"),
-                time_of(output, "M"), time_of(output, "D"), diff.seconds,
-                peak_of(output) / 1024.0, diff.peak_kib / 1024.0,
-                static_cast<unsigned long long>(differences));
+                static_cast<unsigned long long>(files), time_of(output, "N"), time_of(output, "M"),
+                time_of(output, "D"), diff.seconds, peak_of(output) / 1024.0,
+                diff.peak_kib / 1024.0, static_cast<unsigned long long>(differences));
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
   }

@@ -20,15 +20,15 @@ std::string size_column(std::uint64_t size) {
 
 // One file line in reference form: name, extension, size, date at column 27, time in six
 // columns.
-std::string file_line(const char prefix, std::uint64_t number, std::uint64_t size,
-                      unsigned day, unsigned hour, unsigned minute) {
+std::string file_line(const char prefix, std::uint64_t number, std::uint64_t size, unsigned day,
+                      unsigned hour, unsigned minute) {
   char name[16];
   std::snprintf(name, sizeof name, "%c%07llu DAT", prefix,
                 static_cast<unsigned long long>(number % 10000000));
   char stamp[32];
   const unsigned shown = hour % 12 == 0 ? 12 : hour % 12;
-  std::snprintf(stamp, sizeof stamp, " %02u-%02u-98 %2u:%02u%c", 1 + day % 12, 1 + day % 28,
-                shown, minute, hour < 12 ? 'a' : 'p');
+  std::snprintf(stamp, sizeof stamp, " %02u-%02u-98 %2u:%02u%c", 1 + day % 12, 1 + day % 28, shown,
+                minute, hour < 12 ? 'a' : 'p');
   return std::string(name) + size_column(size) + stamp + "\r\n";
 }
 
@@ -66,8 +66,7 @@ PairCounts write_pair(const std::string& older_path, const std::string& newer_pa
       older.put(location);
       newer.put(location);
       ++counts.locations;
-      for (std::uint32_t f = 0; f < spec.files_per_location && number < spec.files;
-           ++f, ++number) {
+      for (std::uint32_t f = 0; f < spec.files_per_location && number < spec.files; ++f, ++number) {
         const std::uint64_t size = random() % 5'000'000;
         const unsigned day = static_cast<unsigned>(random() % 300);
         const unsigned hour = static_cast<unsigned>(random() % 24);

@@ -9,9 +9,9 @@
 namespace bench {
 
 struct PairSpec {
-  std::uint64_t files = 10000;               // files of the older snapshot
+  std::uint64_t files = 10000;  // files of the older snapshot
   std::uint32_t files_per_location = 45;
-  std::uint32_t locations_per_top = 10;      // sub-directories under each top directory
+  std::uint32_t locations_per_top = 10;  // sub-directories under each top directory
   double changed = 0.01, added = 0.01, removed = 0.01;
   std::uint32_t seed = 1;
 };

@@ -82,7 +82,8 @@ pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t>
   const pc::DosResult<pc::Handle> opened = dd.pc.dos.open(text, 0);
   if (!opened) {
     dd.console.beep();
-    dd.console.print_inline("{CLS}{A0C}{NL}{NL}Error Opening one of the selected files! {KEEP}"_text);
+    dd.console.print_inline(
+        "{CLS}{A0C}{NL}{NL}Error Opening one of the selected files! {KEEP}"_text);
     dd.console.press_a_key();
     shell::return_to_menu();
   }

@@ -25,8 +25,8 @@ bool look_up_file(shell::Driftdet& dd) {
   }
   run.name_matched = false;
   if (!run.table_filled) return false;
-  const LookupAnswer answer = dd.lookup_index.look_up(dd.location_table, run.table_end,
-                                                      dd.line_buffer);
+  const LookupAnswer answer =
+      dd.lookup_index.look_up(dd.location_table, run.table_end, dd.line_buffer);
   run.name_matched = answer.name_matched;
   if (answer.name_matched) run.matched_line = answer.matched_line;
   return answer.found;

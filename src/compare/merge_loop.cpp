@@ -59,8 +59,12 @@ void merge_loop(shell::Driftdet& dd) {
       case Step::Compare:
         run.location_absent = false;
         switch (compare_locations(dd)) {
-          case LocationStanding::Same: step = Step::NextLine; break;
-          case LocationStanding::SearchedFirst: step = Step::Advance; break;
+          case LocationStanding::Same:
+            step = Step::NextLine;
+            break;
+          case LocationStanding::SearchedFirst:
+            step = Step::Advance;
+            break;
           case LocationStanding::ScannedAbsent:
             run.location_absent = true;
             report_absent_location(dd);

@@ -28,12 +28,20 @@ Step next_step(shell::Driftdet& dd) {
     const console::KeyResult key = dd.console.read_menu_key();
     if (key.outcome == console::KeyOutcome::EscKey) return Step::Esc;
     switch (key.scan) {
-      case ScanEnter: return Step::Chosen;
-      case ScanDown: return Step::Down;
-      case ScanUp: return Step::Up;
-      case ScanPgUp: p.page_up_repeat = PageRepeat; break;
-      case ScanPgDn: p.page_down_repeat = PageRepeat; break;
-      default: break;  // ignored, nothing is drawn
+      case ScanEnter:
+        return Step::Chosen;
+      case ScanDown:
+        return Step::Down;
+      case ScanUp:
+        return Step::Up;
+      case ScanPgUp:
+        p.page_up_repeat = PageRepeat;
+        break;
+      case ScanPgDn:
+        p.page_down_repeat = PageRepeat;
+        break;
+      default:
+        break;  // ignored, nothing is drawn
     }
   }
 }
@@ -57,10 +65,17 @@ PickOutcome picker_screen(shell::Driftdet& dd) {
     draw_candidate_column(dd);
     show_picker_help(dd);
     switch (next_step(dd)) {
-      case Step::Up: move_highlight_up(dd); break;
-      case Step::Down: move_highlight_down(dd); break;
-      case Step::Chosen: take_highlighted_name(dd); return PickOutcome::Chosen;
-      case Step::Esc: return PickOutcome::Esc;
+      case Step::Up:
+        move_highlight_up(dd);
+        break;
+      case Step::Down:
+        move_highlight_down(dd);
+        break;
+      case Step::Chosen:
+        take_highlighted_name(dd);
+        return PickOutcome::Chosen;
+      case Step::Esc:
+        return PickOutcome::Esc;
     }
   }
 }

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "compare/capture_page_hook.h"
 #include "compare/compare_run.h"
 #include "listing/output_channel.h"
-#include "compare/capture_page_hook.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
 

@@ -59,7 +59,9 @@ TEST_F(CompareRun, EachCommandAndOption) {
         {{entry("NEW", "TXT", "1"), Yellow}},
         {{"D:\\NEWDIR", White}},
         {{entry("README", "TXT", "1,234"), Yellow}}},
-       1, 2, 0},
+       1,
+       2,
+       0},
       {compare::compare_new, "1", {{{"D:\\NEWDIR", White}}}, 1, 0, 0},
       {compare::compare_missing,
        "2",
@@ -68,7 +70,9 @@ TEST_F(CompareRun, EachCommandAndOption) {
         {{"C:\\GONE", White}},
         {{entry("A", "TXT", "1"), Yellow}},
         {{entry("B", "TXT", "2"), Yellow}}},
-       1, 3, 0},
+       1,
+       3,
+       0},
       {compare::compare_missing, "1", {{{"C:\\GONE", White}}}, 1, 0, 0},
       {compare::compare_changed,
        "C",
@@ -76,7 +80,9 @@ TEST_F(CompareRun, EachCommandAndOption) {
         {{entry("CONFIG", "SYS", "500") + " ", Magenta}, {"88 bytes dif.", Grey}},
         {{"Old LOC D:\\DOS", Cyan}},
         {{entry("EDIT", "COM", "413", "05-31-95") + " ", Magenta}, {"0 bytes dif.", Grey}}},
-       0, 0, 2},
+       0,
+       0,
+       2},
   };
   for (const Expected& expected : all) {
     test::CompareRig rig;
@@ -129,8 +135,8 @@ TEST_F(CompareRun, SizeDifferences) {
   };
   EXPECT_EQ(row(2, {{"Old LOC C:\\", Cyan}}), "");
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(row(3 + static_cast<int>(i), {{rows[i].first + " ", Magenta}, {rows[i].second, Grey}}),
-              "");
+    EXPECT_EQ(
+        row(3 + static_cast<int>(i), {{rows[i].first + " ", Magenta}, {rows[i].second, Grey}}), "");
   }
   EXPECT_EQ(state().changed_count, 4u);
 }
@@ -191,8 +197,8 @@ TEST_F(CompareRun, FileLinesBeforeTheFirstHeader) {
 TEST_F(CompareRun, ALocationWithAnEmptyTable) {
   const std::string older = lines({header("C:\\"), "SUB          <DIR>       03-14-98   9:05a",
                                    header("C:\\SUB"), entry("F", "TXT", "1")});
-  const std::string newer = lines({header("C:\\"), entry("A", "TXT", "1"), header("C:\\SUB"),
-                                   entry("F", "TXT", "1")});
+  const std::string newer =
+      lines({header("C:\\"), entry("A", "TXT", "1"), header("C:\\SUB"), entry("F", "TXT", "1")});
   write(older, newer);
   pick_both("2");
   ASSERT_TRUE(run(compare::compare_new));

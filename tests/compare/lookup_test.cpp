@@ -128,7 +128,7 @@ TEST_P(RandomTables, MatchThePlainSearch) {
         case 0:
           text = random_text(random() % 13);
           break;  // shorter than a key
-        case 1:  // shaped like a file line: blanks behind the name and the extension
+        case 1:   // shaped like a file line: blanks behind the name and the extension
           text = random_text(8) + " " + random_text(3) + " " + random_text(random() % 30);
           break;
         case 2:  // a key inside a line

@@ -36,8 +36,9 @@ TEST_F(PageFlow, HeadingsRepeatOnTheNextPage) {
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::row_mismatch(video, 21, 0, {{file(18), Yellow}}), "");
         EXPECT_EQ(test::row_mismatch(video, 22, 0, {}), "");
-        EXPECT_EQ(test::row_mismatch(video, 23, 0, {{" Press C to continue or Esc to abort ", 0x70}}),
-                  "");
+        EXPECT_EQ(
+            test::row_mismatch(video, 23, 0, {{" Press C to continue or Esc to abort ", 0x70}}),
+            "");
       })
       .type("x5")  // other keys are ignored
       .type("c");
@@ -101,7 +102,8 @@ TEST_F(PageFlow, WithTheReportOnAPageNeverWaits) {
 std::string overflow_pair(test::CompareRig& rig, std::uint32_t total) {
   std::vector<std::string> older{header("C:\\BIG")};
   const std::uint32_t full = (total - 61) / 43;
-  for (std::uint32_t i = 0; i < full; ++i) older.push_back(entry("F" + std::to_string(i), "DAT", "1"));
+  for (std::uint32_t i = 0; i < full; ++i)
+    older.push_back(entry("F" + std::to_string(i), "DAT", "1"));
   const std::uint32_t rest = total - full * 43;  // the last line with its zero
   older.push_back(entry("LAST", "DAT", "1") + " " + std::string(rest - 44, 'x'));
   rig.write(lines(older), lines({header("C:\\BIG")}));
@@ -110,7 +112,7 @@ std::string overflow_pair(test::CompareRig& rig, std::uint32_t total) {
 
 TEST_F(PageFlow, TheLocationTableOverflowsAt195840Bytes) {
   overflow_pair(*this, 195840);
-  pick_both("1");  // the searched file's lines are loaded whatever the option
+  pick_both("1");             // the searched file's lines are loaded whatever the option
   script.key(pc::keys::Esc);  // PRESS A KEY (Esc is not echoed)
   ASSERT_TRUE(run(compare::compare_new));
   EXPECT_EQ(row(2, {{"Over 4,500 (apx) files in a dir. ", 0x0C}, {" PRESS A KEY ", 0x70}}), "");
@@ -135,10 +137,11 @@ TEST_F(PageFlow, OptionScreens) {
                                      {{" \"New\" (new additions) ", 0x70},
                                       {"    Note: \"x\" = number (\"DDx.REF\")", 0x0F}}),
                   "");
-        EXPECT_EQ(test::row_mismatch(video, 9, 0, {{" 2", 0x0F},
-                                                    {" \"New\" locations (plus their files) and "
-                                                     "\"New\" files (\"Old LOC\")",
-                                                     0x0A}}),
+        EXPECT_EQ(test::row_mismatch(video, 9, 0,
+                                     {{" 2", 0x0F},
+                                      {" \"New\" locations (plus their files) and "
+                                       "\"New\" files (\"Old LOC\")",
+                                       0x0A}}),
                   "");
       })
       .type("C")

@@ -25,9 +25,7 @@ struct Picker : ::testing::Test, test::DriftdetRig {
   void make(int count) {
     for (int i = 1; i <= count; ++i) dir.write(name(i), "");
   }
-  static std::string name(int i) {
-    return "DD" + std::to_string(1000 + i) + ".REF";
-  }
+  static std::string name(int i) { return "DD" + std::to_string(1000 + i) + ".REF"; }
   picker::PickOutcome pick(bool older = true) {
     dd.command.picker.picking_older = older;
     dd.command.picker.older_picked = !older;
@@ -55,27 +53,27 @@ auto column(int first, int last, int highlighted) {
 
 TEST_F(Picker, OneRecord) {
   make(1);
-  script.check([](const pc::Video& video) {
-          expect_column(video, 1, 1, 1);
-          EXPECT_EQ(test::row_mismatch(video, 3, 15, {{" Select OLDer file ", Bar}}), "");
-          EXPECT_EQ(test::row_mismatch(video, 5, 15,
-                                       {{"Use ", 0x03},
-                                        {"\x18\x19 PgUp PgDn ", 0x0F},
-                                        {"keys to move to desired file", 0x03}}),
-                    "");
-          EXPECT_EQ(test::row_mismatch(video, 7, 15,
-                                       {{"Press ", 0x03},
-                                        {" Enter ", 0x0F},
-                                        {"to select the file", 0x03}}),
-                    "");
-          EXPECT_EQ(test::row_mismatch(video, 9, 15,
-                                       {{"Press ", 0x03}, {" Esc ", 0x0F}, {"to Abort", 0x03}}),
-                    "");
-          EXPECT_EQ(test::text_at(video, 11, 15, 32), "Highlighted file's Date & Time: ");
-          EXPECT_TRUE(test::all_attribute(video, 11, 15, 32, 0x0D));
-          EXPECT_EQ(test::row_text(video, 2), "");  // no NOTE in OLDer mode
-          EXPECT_FALSE(video.cursor_visible());
-        })
+  script
+      .check([](const pc::Video& video) {
+        expect_column(video, 1, 1, 1);
+        EXPECT_EQ(test::row_mismatch(video, 3, 15, {{" Select OLDer file ", Bar}}), "");
+        EXPECT_EQ(test::row_mismatch(video, 5, 15,
+                                     {{"Use ", 0x03},
+                                      {"\x18\x19 PgUp PgDn ", 0x0F},
+                                      {"keys to move to desired file", 0x03}}),
+                  "");
+        EXPECT_EQ(
+            test::row_mismatch(video, 7, 15,
+                               {{"Press ", 0x03}, {" Enter ", 0x0F}, {"to select the file", 0x03}}),
+            "");
+        EXPECT_EQ(test::row_mismatch(video, 9, 15,
+                                     {{"Press ", 0x03}, {" Esc ", 0x0F}, {"to Abort", 0x03}}),
+                  "");
+        EXPECT_EQ(test::text_at(video, 11, 15, 32), "Highlighted file's Date & Time: ");
+        EXPECT_TRUE(test::all_attribute(video, 11, 15, 32, 0x0D));
+        EXPECT_EQ(test::row_text(video, 2), "");  // no NOTE in OLDer mode
+        EXPECT_FALSE(video.cursor_visible());
+      })
       .keys({Up, Down, PgUp, PgDn})
       .check(column(1, 1, 1))
       .key(Enter);
@@ -142,13 +140,14 @@ TEST_F(Picker, NewerModeNamesTheFirstPick) {
   make(2);
   const std::string first = "DD3.REF";
   std::copy(first.begin(), first.end(), dd.name_scratch.begin());
-  script.check([](const pc::Video& video) {
-          EXPECT_EQ(test::row_mismatch(video, 2, 15,
-                                       {{"NOTE: \"DD3.REF\" was selected for OLDer file", 0x0E}}),
-                    "");
-          EXPECT_EQ(test::row_mismatch(video, 3, 15, {{" Select NEWer (more recent) file ", Bar}}),
-                    "");
-        })
+  script
+      .check([](const pc::Video& video) {
+        EXPECT_EQ(test::row_mismatch(video, 2, 15,
+                                     {{"NOTE: \"DD3.REF\" was selected for OLDer file", 0x0E}}),
+                  "");
+        EXPECT_EQ(test::row_mismatch(video, 3, 15, {{" Select NEWer (more recent) file ", Bar}}),
+                  "");
+      })
       .key(Down)
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::text_at(video, 2, 15, 10), "NOTE: \"DD3");  // not redrawn, still there
@@ -210,10 +209,11 @@ TEST_F(Picker, ATwelveCharacterNameLeavesOneBlankOfTheBar) {
 TEST_F(Picker, AFileThatCannotBeOpenedBeepsAndShowsNoStamp) {
   make(2);
   // The second file's stamp is read first by the drawing after Down.
-  script.check([this](const pc::Video& video) {
-          EXPECT_NE(test::text_at(video, 11, 47, 2), "  ");
-          pc.dos.faults().fail(pc::DosCall::Open);
-        })
+  script
+      .check([this](const pc::Video& video) {
+        EXPECT_NE(test::text_at(video, 11, 47, 2), "  ");
+        pc.dos.faults().fail(pc::DosCall::Open);
+      })
       .key(Down)
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::text_at(video, 11, 47, 20), std::string(20, ' '));
@@ -232,7 +232,7 @@ TEST_F(Picker, ALongCurrentDirectoryKeepsToRow24) {
   const std::string shown = "C:\\..." + dd.current_dir_text.substr(dd.current_dir_text.size() - 73);
   EXPECT_EQ(test::row_mismatch(pc.video, 24, 0, {{shown, 0x0F}}), "");
   EXPECT_EQ(test::text_at(pc.video, 0, 0, 10), name(1));  // nothing scrolled
-  EXPECT_EQ(dd.current_dir_text.size(), 124u);           // the text itself is whole
+  EXPECT_EQ(dd.current_dir_text.size(), 124u);            // the text itself is whole
 }
 
 }  // namespace

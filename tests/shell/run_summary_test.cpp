@@ -34,18 +34,27 @@ TEST_F(RunSummary, TotalsPages) {
     bool locations_only;
     std::string title;
     std::uint8_t title_attribute;
-    int column;  // where the counts begin
+    int column;                                               // where the counts begin
     std::vector<std::pair<std::string, std::string>> counts;  // count, words
   };
   const std::vector<Page> pages{
-      {CompareMode::New, true, " New Locations (Only) Report ", 0x30, 0, {{"12", " New Location/s"}}},
+      {CompareMode::New,
+       true,
+       " New Locations (Only) Report ",
+       0x30,
+       0,
+       {{"12", " New Location/s"}}},
       {CompareMode::New,
        false,
        " New Locations and \"New\" (New Additions) Files Report ",
        0x30,
        1,
        {{"12", " New Location/s"}, {"70000", " New (New Additions) File/s"}}},
-      {CompareMode::Missing, true, " Missing Locations (Only) Report ", 0x30, 0,
+      {CompareMode::Missing,
+       true,
+       " Missing Locations (Only) Report ",
+       0x30,
+       0,
        {{"12", " Missing Location/s"}}},
       {CompareMode::Missing,
        false,
@@ -72,7 +81,8 @@ TEST_F(RunSummary, TotalsPages) {
       int r = 2;
       for (const auto& [count, words] : page.counts) {
         std::vector<test::Run> runs{{count, Count}, {words, Words}};
-        if (page.mode == CompareMode::Changed) runs.push_back({" (usually due to modification)", 0x07});
+        if (page.mode == CompareMode::Changed)
+          runs.push_back({" (usually due to modification)", 0x07});
         EXPECT_EQ(test::row_mismatch(video, r, page.column, runs), "") << page.title;
         r += 2;
       }
@@ -88,7 +98,8 @@ TEST_F(RunSummary, ThePauseBeforeTheTotals) {
   ended(CompareMode::New, false, 0, 0, 0);
   script
       .check([](const pc::Video& video) {
-        EXPECT_EQ(test::row_mismatch(video, 6, 0, {{"  Press space bar for report  ", Prompt}}), "");
+        EXPECT_EQ(test::row_mismatch(video, 6, 0, {{"  Press space bar for report  ", Prompt}}),
+                  "");
       })
       .type("xC")
       .key(pc::keys::Enter)  // ignored
@@ -96,9 +107,9 @@ TEST_F(RunSummary, ThePauseBeforeTheTotals) {
       .check([](const pc::Video& video) {
         // A run that found nothing shows zeros.
         EXPECT_EQ(test::row_mismatch(video, 2, 1, {{"0", Count}, {" New Location/s", Words}}), "");
-        EXPECT_EQ(test::row_mismatch(video, 4, 1,
-                                     {{"0", Count}, {" New (New Additions) File/s", Words}}),
-                  "");
+        EXPECT_EQ(
+            test::row_mismatch(video, 4, 1, {{"0", Count}, {" New (New Additions) File/s", Words}}),
+            "");
       })
       .key(pc::keys::Esc);
   shell::show_run_summary(dd);
