@@ -1,7 +1,7 @@
 #include "compare/check_page_full.h"
 
-#include "compare/capture_page_hook.h"
 #include "compare/result_header.h"
+#include "report/capture_page.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
 

@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "compare/capture_page_hook.h"
 #include "compare/compare_run.h"
-#include "listing/output_channel.h"
+#include "report/complete_report.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
 
@@ -74,9 +73,8 @@ void show_run_summary(Driftdet& dd) {
   if (!dd.summary_pending) return;
   console::Console& c = dd.console;
   if (dd.report_switch) {
-    // The last, partly filled page is not lost.
-    report::capture_page(dd);
-    listing::flush_output(dd);
+    // The last, partly filled page is not lost, and the whole report is on the disk.
+    report::complete_report(dd);
     dd.report_switch = false;
     c.print_inline("{NL}{A70} A report file was created, {KEEP}"_text);
     c.press_a_key();  // whatever the key, the totals follow

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compare_rig.h"
+#include "listing/output_channel.h"
 
 namespace {
 
@@ -91,11 +92,19 @@ TEST_F(PageFlow, EscAtThePromptEndsTheRunWithoutSummary) {
 TEST_F(PageFlow, WithTheReportOnAPageNeverWaits) {
   write_pages(*this, 25, 0);
   dd.report_switch = true;
+  const std::string path = "REPORT.TXT";
+  std::copy(path.begin(), path.end(), dd.report_path.begin());
   pick_both("2");
   ASSERT_TRUE(run(compare::compare_new));  // no key is left for a prompt
   // The next page goes on without the heading.
   for (int i = 19; i < 25; ++i) EXPECT_EQ(row(2 + i - 19, {{file(i), Yellow}}), "");
   EXPECT_TRUE(dd.summary_pending);
+  // The full page went into the report before the screen was cleared.
+  std::string first_page =
+      "\"New\" Locations (unless \"Old LOC\") & Files\r\n\r\nOld LOC C:\\OLD\r\n";
+  for (int i = 0; i < 19; ++i) first_page += file(i) + "\r\n";
+  listing::flush_output(dd);
+  EXPECT_EQ(dir.read("REPORT.TXT"), first_page);
 }
 
 // Lines of 43 bytes with their zero; the last one is longer to reach the total exactly.

@@ -132,6 +132,8 @@ TEST_F(RunSummary, NothingWithoutAPendingSummary) {
 TEST_F(RunSummary, WithTheReportTheTotalsFollowWhateverTheKey) {
   ended(CompareMode::Changed, false, 0, 0, 2);
   dd.report_switch = true;
+  const std::string path = "REPORT.TXT";
+  std::copy(path.begin(), path.end(), dd.report_path.begin());
   script
       .check([](const pc::Video& video) {
         EXPECT_EQ(test::row_mismatch(video, 6, 0,
@@ -148,7 +150,8 @@ TEST_F(RunSummary, WithTheReportTheTotalsFollowWhateverTheKey) {
       })
       .key(pc::keys::Esc);
   shell::show_run_summary(dd);
-  EXPECT_FALSE(dd.report_switch);  // the next menu shows NO
+  EXPECT_FALSE(dd.report_switch);                              // the next menu shows NO
+  EXPECT_EQ(dir.read("REPORT.TXT"), "Changed Files\r\n\r\n");  // the page had no result row
 }
 
 }  // namespace
