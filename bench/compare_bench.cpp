@@ -7,10 +7,14 @@
 // M (option 2) and D are driven through a key script on the virtual PC, pressing C at every
 // page prompt. Then a location of 4,500 files is compared with itself, beside 100 locations
 // of 45 files: the cost of a lookup must not grow with the size of the location.
+// Each size also runs once more with the report on (R and a path before each comparison),
+// where the run never stops at a page prompt and every page is captured into the report;
+// the last column tells what the report adds to the three runs' time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +44,10 @@ struct Run {
 };
 
 // Child: runs the comparisons in the directory and prints "name seconds" lines, then the
-// peak memory.
-int child(const std::string& dir, int page_keys, const std::vector<Run>& runs) {
+// peak memory. With `report`, each run writes REPORT.TXT in the directory.
+int child(const std::string& dir, int page_keys, const std::vector<Run>& runs,
+          bool report = false) {
+  if (report) std::filesystem::remove(std::filesystem::path(dir) / "REPORT.TXT");
   pc::KeyScript script;
   pc::PcSettings settings;
   settings.current_directory = dir;
@@ -49,6 +55,10 @@ int child(const std::string& dir, int page_keys, const std::vector<Run>& runs) {
   std::vector<Clock::time_point> marks;
   const auto mark = [&marks](const pc::Video&) { marks.push_back(Clock::now()); };
   for (const Run& run : runs) {
+    if (report) {
+      script.type("r").type("REPORT.TXT").key(pc::keys::Enter);
+      if (&run != &runs.front()) script.type("y");  // replace the report of the last run
+    }
     script.type(run.keys).key(pc::keys::Enter);
     if (!run.same_file) script.key(pc::keys::Down);
     script.check(mark).key(pc::keys::Enter);
@@ -125,7 +135,8 @@ int main(int argc, char** argv) {
       return child(argv[2], std::atoi(argv[3]), {{"D", "dc", true}});
     }
     return child(argv[2], std::atoi(argv[3]),
-                 {{"N", "n2", false}, {"M", "m2", false}, {"D", "dc", false}});
+                 {{"N", "n2", false}, {"M", "m2", false}, {"D", "dc", false}},
+                 argc == 5 && mode == "report");
   }
   std::vector<std::uint64_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoull(argv[i], nullptr, 10));
@@ -139,6 +150,7 @@ int main(int argc, char** argv) {
 
   std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "files", "N s", "M s", "D s", "diff s",
               "peak MiB", "diff MiB", "differences");
+  std::string with_report;
   for (const std::uint64_t files : sizes) {
     const std::filesystem::path dir = root / std::to_string(files);
     std::filesystem::create_directories(dir);
@@ -150,14 +162,43 @@ int main(int argc, char** argv) {
     const Measure diff =
         run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
     std::string output;
-    run_program({self, "--child", dir.string(), std::to_string(differences / 5 + 20)}, &output);
+    const std::string page_keys = std::to_string(differences / 5 + 20);
+    run_program({self, "--child", dir.string(), page_keys}, &output);
     std::printf("%10llu %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n",
                 static_cast<unsigned long long>(files), time_of(output, "N"), time_of(output, "M"),
                 time_of(output, "D"), diff.seconds, peak_of(output) / 1024.0,
                 diff.peak_kib / 1024.0, static_cast<unsigned long long>(differences));
     std::fflush(stdout);
+
+    // The machine may be busy: the best of three, with and without the report, in turn.
+    double best[2][3] = {{1e9, 1e9, 1e9}, {1e9, 1e9, 1e9}};
+    for (int round = 0; round < 3; ++round) {
+      for (int report = 0; report < 2; ++report) {
+        std::string times;
+        run_program({self, "--child", dir.string(), report ? "0" : page_keys.c_str(),
+                     report ? "report" : "plain"},
+                    &times);
+        const char* names[] = {"N", "M", "D"};
+        for (int r = 0; r < 3; ++r)
+          best[report][r] = std::min(best[report][r], time_of(times, names[r]));
+      }
+    }
+    const double plain = best[0][0] + best[0][1] + best[0][2];
+    const double on = best[1][0] + best[1][1] + best[1][2];
+    char row[200];
+    std::snprintf(
+        row, sizeof row, "%10llu %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %12.1f %9.1f%%\n",
+        static_cast<unsigned long long>(files), best[0][0], best[1][0], best[0][1], best[1][1],
+        best[0][2], best[1][2], std::filesystem::file_size(dir / "REPORT.TXT") / 1024.0,
+        plain > 0 ? 100.0 * (on - plain) / plain : 0.0);
+    with_report += row;
     std::filesystem::remove_all(dir);
   }
+
+  std::printf("\nWith the report on (each page captured, no page prompts), best of three\n");
+  std::printf("%10s %10s %10s %10s %10s %10s %10s %12s %10s\n", "files", "N s", "N+R s", "M s",
+              "M+R s", "D s", "D+R s", "D report KiB", "R adds");
+  std::printf("%s", with_report.c_str());
 
   // One location of 4,500 files against 100 locations of 45, each compared with itself.
   std::printf("\n%-28s %10s\n", "4,500 files compared with itself", "D s");
