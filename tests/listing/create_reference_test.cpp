@@ -80,11 +80,11 @@ Generated generate(int files) {
       g.listing += ".              <DIR>       03-14-98   9:05a\r\n";
       g.reference += header + "\r\n";
     }
-    char name[9];
-    std::snprintf(name, sizeof name, "F%07d", n);
+    std::string name = std::to_string(n);
+    name = "F" + std::string(7 - name.size(), '0') + name;
     const int hour = 1 + n % 12;
     const std::string hour_text = std::to_string(hour) + ":0" + std::to_string(n % 10) + "a";
-    const std::string key = std::string(name) + " TXT ";
+    const std::string key = name + " TXT ";
     const std::string size = "        1,234";
     g.listing += key + size + "  01-02-03  " + (hour < 10 ? " " : "") + hour_text + "\r\n";
     g.reference += key + size + " 01-02-03 " + (hour < 10 ? " " : "") + hour_text + "\r\n";
