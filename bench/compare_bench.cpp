@@ -1,7 +1,7 @@
 // Times DRIFTDET's three comparisons on generated pairs of reference files, beside
 // `diff OLDER NEWER > /dev/null` on the same pair, with the peak memory of each.
 //
-//   compare_bench [FILES...]     default: 10000 100000 1000000
+//   compare_bench [FILES...]     default: 10000 100000 1000000 (bench/run_compare.sh)
 //
 // Each size runs in a child process of its own, so its peak memory is its own: N (option 2),
 // M (option 2) and D are driven through a key script on the virtual PC, pressing C at every
