@@ -154,10 +154,10 @@ int main(int argc, char** argv) {
   for (const std::uint64_t files : sizes) {
     const std::filesystem::path dir = root / std::to_string(files);
     std::filesystem::create_directories(dir);
-    bench::PairSpec spec;
-    spec.files = files;
+    bench::PairShape shape;
+    shape.files = files;
     const bench::PairCounts counts =
-        bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), spec);
+        bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), shape);
     const std::uint64_t differences = counts.changed + counts.added + counts.removed;
     const Measure diff =
         run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
@@ -205,12 +205,12 @@ int main(int argc, char** argv) {
   for (const std::uint32_t per_location : {4500u, 45u}) {
     const std::filesystem::path dir = root / ("loc" + std::to_string(per_location));
     std::filesystem::create_directories(dir);
-    bench::PairSpec spec;
-    spec.files = 4500;
-    spec.files_per_location = per_location;
-    spec.locations_per_top = per_location == 45 ? 99 : 0;
-    spec.changed = spec.added = spec.removed = 0;
-    bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), spec);
+    bench::PairShape shape;
+    shape.files = 4500;
+    shape.files_per_location = per_location;
+    shape.locations_per_top = per_location == 45 ? 99 : 0;
+    shape.changed = shape.added = shape.removed = 0;
+    bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), shape);
     std::filesystem::remove(dir / "DD2.REF");
     std::string output;
     run_program({self, "--child", dir.string(), "0", "same"}, &output);

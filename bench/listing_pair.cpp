@@ -45,16 +45,16 @@ struct Output {
 }  // namespace
 
 PairCounts write_pair(const std::string& older_path, const std::string& newer_path,
-                      const PairSpec& spec) {
+                      const PairShape& shape) {
   Output older(older_path);
   Output newer(newer_path);
-  std::mt19937_64 random(spec.seed);
+  std::mt19937_64 random(shape.seed);
   std::uniform_real_distribution<double> share(0.0, 1.0);
   PairCounts counts;
   std::uint64_t number = 0;
-  for (std::uint64_t top = 0; number < spec.files; ++top) {
+  for (std::uint64_t top = 0; number < shape.files; ++top) {
     // A top directory, then its sub-directories: the order of a depth-first walk.
-    for (std::uint32_t sub = 0; sub <= spec.locations_per_top && number < spec.files; ++sub) {
+    for (std::uint32_t sub = 0; sub <= shape.locations_per_top && number < shape.files; ++sub) {
       char location[64];
       if (sub == 0) {
         std::snprintf(location, sizeof location, "Directory of C:\\DATA\\P%05llu\r\n",
@@ -66,7 +66,8 @@ PairCounts write_pair(const std::string& older_path, const std::string& newer_pa
       older.put(location);
       newer.put(location);
       ++counts.locations;
-      for (std::uint32_t f = 0; f < spec.files_per_location && number < spec.files; ++f, ++number) {
+      for (std::uint32_t f = 0; f < shape.files_per_location && number < shape.files;
+           ++f, ++number) {
         const std::uint64_t size = random() % 5'000'000;
         const unsigned day = static_cast<unsigned>(random() % 300);
         const unsigned hour = static_cast<unsigned>(random() % 24);
@@ -74,15 +75,15 @@ PairCounts write_pair(const std::string& older_path, const std::string& newer_pa
         const std::string line = file_line('F', number, size, day, hour, minute);
         const double roll = share(random);
         older.put(line);
-        if (roll < spec.removed) {
+        if (roll < shape.removed) {
           ++counts.removed;
-        } else if (roll < spec.removed + spec.changed) {
+        } else if (roll < shape.removed + shape.changed) {
           ++counts.changed;
           newer.put(file_line('F', number, size + 1 + random() % 100000, day, hour, minute));
         } else {
           newer.put(line);
         }
-        if (share(random) < spec.added) {
+        if (share(random) < shape.added) {
           ++counts.added;
           newer.put(file_line('G', number, size / 3, day, hour, minute));
         }

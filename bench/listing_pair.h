@@ -8,7 +8,7 @@
 
 namespace bench {
 
-struct PairSpec {
+struct PairShape {
   std::uint64_t files = 10000;  // files of the older snapshot
   std::uint32_t files_per_location = 45;
   std::uint32_t locations_per_top = 10;  // sub-directories under each top directory
@@ -23,6 +23,6 @@ struct PairCounts {
 
 // Writes both files; the newer may be empty of differences when all shares are 0.
 PairCounts write_pair(const std::string& older_path, const std::string& newer_path,
-                      const PairSpec& spec);
+                      const PairShape& shape);
 
 }  // namespace bench
