@@ -121,10 +121,15 @@ e2e_run() {
   rm -f "$E2E_DIR/exit" "$E2E_DIR/pid" "$E2E_DIR/stty.after"
   local command
   command=$(e2e_quote "$@")
+  # The command line goes into a file and a short line runs it: a long line (a deep build
+  # path) would wrap in the pane and hide the prompt that the checks look for.
   # exec keeps the pid that the shell reports the program's own.
-  e2e_run_shell "sh -c 'echo \$\$ > \"$E2E_DIR/pid\"; exec \"\$@\"' sh $command; \
-echo \"EXIT:\$?\" > '$E2E_DIR/exit.tmp'; stty -g > '$E2E_DIR/stty.after'; \
-mv '$E2E_DIR/exit.tmp' '$E2E_DIR/exit'"
+  cat >"$E2E_DIR/run.sh" <<RUN
+sh -c 'echo \$\$ > "$E2E_DIR/pid"; exec "\$@"' sh $command
+echo "EXIT:\$?" > '$E2E_DIR/exit.tmp'; stty -g > '$E2E_DIR/stty.after'
+mv '$E2E_DIR/exit.tmp' '$E2E_DIR/exit'
+RUN
+  e2e_run_shell ". '$E2E_DIR/run.sh'"
   e2e_wait_file "$E2E_DIR/pid"
 }
 
