@@ -24,12 +24,25 @@ void write_stderr(const std::string& text) {
 
 void Progress::show(const ScanCounts& counts) {
   shown_ = true;
+  const std::lock_guard lock(mutex_);
+  if (stopped_) return;
   on_screen_ = true;
   write_stderr("\rscantree: " + counted(counts.directories, "directory", "directories") + ", " +
                counted(counts.files, "file", "files") + "\033[K");
 }
 
 void Progress::clear() {
+  const std::lock_guard lock(mutex_);
+  clear_locked();
+}
+
+void Progress::stop() {
+  const std::lock_guard lock(mutex_);
+  clear_locked();
+  stopped_ = true;
+}
+
+void Progress::clear_locked() {
   if (!on_screen_) return;
   on_screen_ = false;
   write_stderr("\r\033[K");

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace scantree {
@@ -32,15 +33,21 @@ class Progress {
   }
   // Clears the progress line so a warning stands on a line of its own.
   void clear();
+  // Clears the line for good: the scan is being interrupted, and the line must not come back
+  // while the scanning thread runs on for a moment. Safe to call from another thread.
+  void stop();
   bool live() const { return live_; }
 
  private:
   void show(const ScanCounts& counts);
+  void clear_locked();
 
   bool live_;
   bool shown_ = false;
-  bool on_screen_ = false;
   std::int64_t last_ms_ = 0;
+  std::mutex mutex_;  // orders the scan's writes against stop() from the signal watcher
+  bool on_screen_ = false;
+  bool stopped_ = false;
 };
 
 // "scantree: 12 directories, 345 files, 6,789 bytes listed in DIR_FILS.LST" and the counts of

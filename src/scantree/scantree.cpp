@@ -47,7 +47,7 @@ int run(const Options& options) {
     Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
     InterruptGuard guard([&listing, &progress] {
       listing.abandon();
-      progress.clear();
+      progress.stop();
     });
     Scanner scanner(listing, progress, say, say);
     scanner.run(settings);

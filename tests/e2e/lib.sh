@@ -10,6 +10,7 @@
 #   e2e_pass                        # or e2e_fail "message"; the session is always removed
 #
 # Every wait polls with a timeout (E2E_TIMEOUT seconds, 10 by default) instead of sleeping.
+# E2E_WRAPPER, when set, is put in front of every program e2e_run starts (valgrind ...).
 # On failure the pane's contents are printed. Functions:
 #   e2e_start [COLUMNS ROWS [TERM]]  start the session (default 80 25, TERM tmux-256color)
 #   e2e_run COMMAND...          run a command line in the pane's shell (words are quoted);
@@ -121,6 +122,7 @@ e2e_run() {
   rm -f "$E2E_DIR/exit" "$E2E_DIR/pid" "$E2E_DIR/stty.after"
   local command
   command=$(e2e_quote "$@")
+  [[ -n "${E2E_WRAPPER:-}" ]] && command="$E2E_WRAPPER $command"
   # The command line goes into a file and a short line runs it: a long line (a deep build
   # path) would wrap in the pane and hide the prompt that the checks look for.
   # exec keeps the pid that the shell reports the program's own.

@@ -36,7 +36,7 @@ wait_half_way() {
 # its default, as from any shell.
 run_interruptible() {
   rm -f "$E2E_DIR/exit" "$E2E_DIR/pid" "$E2E_DIR/stty.after"
-  e2e_run_shell "sh -c 'trap : INT; sh -c \"echo \\\$\\\$ > $E2E_DIR/pid; exec $1 $2\"; \
+  e2e_run_shell "sh -c 'trap : INT; sh -c \"echo \\\$\\\$ > $E2E_DIR/pid; exec ${E2E_WRAPPER:-} $1 $2\"; \
 echo EXIT:\$? > $E2E_DIR/exit.tmp'; stty -g > '$E2E_DIR/stty.after'; \
 mv '$E2E_DIR/exit.tmp' '$E2E_DIR/exit'"
   e2e_wait_file "$E2E_DIR/pid"
