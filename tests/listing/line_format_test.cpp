@@ -1,6 +1,7 @@
 #include "listing/line_format.h"
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ struct Case {
   LineKind kind;
   std::string result;
 };
+
+// A case is shown by its name; gtest would otherwise print its bytes, padding and all.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 const std::string ListingEntry = "COMMAND  COM        54,645 05-31-94   6:22a";
 const std::string ReferenceEntry = "COMMAND  COM        54,645 05-31-94  6:22a";
