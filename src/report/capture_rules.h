@@ -26,9 +26,10 @@ inline constexpr std::size_t PageCaptureMax =
 // to `out` and returns the number of bytes appended. Capture ends at the first row that
 // begins with a blank. A line that runs on over several rows is one report line, and
 // capture resumes on the row below its last row; rows that only continue a screen line
-// which filled the row above (a character in its column 79) are passed over. A line still
-// without its end mark at the end of row 24 ends there with CR LF. `out` should hold
-// PageCaptureMax bytes; bytes that do not fit are not written.
+// which filled the row above (a character, or a blank in the colour of the text, in its
+// column 79) are passed over. A line still without its end mark at the end of row 24 ends
+// there with CR LF. `out` should hold PageCaptureMax bytes; bytes that do not fit are not
+// written.
 std::size_t capture_result_rows(std::span<const std::uint8_t, pc::ScreenBytes> screen,
                                 bool changed_run, std::span<std::uint8_t> out);
 

@@ -102,6 +102,26 @@ TEST_F(CapturePage, AChangedFileLineKeepsAllButItsFinalFullStop) {
             "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif\r\n");
 }
 
+// A long name after the time wraps onto the next row; a blank of the name may stand in column
+// 79, so the row below begins with the rest of the name or with a blank. Neither is a report
+// line of its own, and neither ends the page.
+TEST_F(CapturePage, AWrappedNameWithABlankInColumn79IsSkipped) {
+  const std::string file = "README   TXT         1,234 01-02-99  3:04p";  // 42 characters
+  const std::string tails[] = {
+      " " + std::string(36, 'x') + " yyyy",   // the next row begins with "yyyy"
+      " " + std::string(36, 'x') + "  yyyy",  // the next row begins with a blank
+      " " + std::string(36, 'x') + " ",       // 80 characters ending with a blank
+  };
+  for (const std::string& tail : tails) {
+    dd->files = listing::FileState{};
+    report_to("R.TXT");
+    print_line(file + tail);
+    print_line("C:\\NEXT");
+    report::complete_report(*dd);
+    EXPECT_EQ(dir.read("R.TXT"), NewTitle + file + "\r\nC:\\NEXT\r\n") << tail.size();
+  }
+}
+
 TEST_F(CapturePage, ARunThatFindsNothingGivesTheTitleOfItsModeAndAnEmptyLine) {
   struct Case {
     CompareMode mode;
