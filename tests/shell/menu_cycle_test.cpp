@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <string>
+
 #include "listing/file_state.h"
 #include "shell/return_to_menu.h"
 #include "support/driftdet_fixture.h"
@@ -105,6 +108,56 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   for (const pc::Handle handle : {scanned.value, searched.value, output.value}) {
     EXPECT_EQ(pc.dos.close(handle).error, pc::dos_error::InvalidHandle);
   }
+}
+
+// A reference file of `locations` locations of six files each, far more than the first
+// reads of the two channels take in; `added` puts one more file into the first location.
+std::string reference_file(int locations, bool added) {
+  std::string text;
+  char line[64];
+  for (int l = 0; l < locations; ++l) {
+    std::snprintf(line, sizeof line, "Directory of C:\\L%04d\r\n", l);
+    text += line;
+    for (int f = 0; f < 6 + (added && l == 0 ? 1 : 0); ++f) {
+      std::snprintf(line, sizeof line, "F%03d     TXT          1,024 01-02-99  3:04p\r\n", f);
+      text += line;
+    }
+  }
+  return text;
+}
+
+TEST_F(MenuCycle, ARunThatFailedHalfWayLeavesNoSummaryAndNothingBehind) {
+  dir.write("DD1.REF", reference_file(300, false));
+  dir.write("DD2.REF", reference_file(300, true));
+  ASSERT_GT(dir.read("DD2.REF").size(), 65000u);
+  // Both buffers are filled; a read during the merge fails, after the added file was counted.
+  pc.dos.faults().fail(pc::DosCall::Read, 3);
+  // Twenty failed runs: one file left open by each would use up DOS's handles.
+  for (int failed = 0; failed < 20; ++failed) {
+    script.type("N2").key(keys::Enter).keys({keys::Down, keys::Enter});
+    script.check([](const pc::Video& video) {
+      EXPECT_NE(pc::screen_dump(video).find("Error reading file,  PRESS A KEY"), std::string::npos)
+          << pc::screen_dump(video);
+    });
+    script.key(keys::Space).check([this, failed](const pc::Video& video) {
+      // Straight back to the menu: no run summary.
+      EXPECT_EQ(row_text(video, ExitRow).substr(15), "eXit  V1.8009");
+      if (failed < 19) pc.dos.faults().fail(pc::DosCall::Read, 3);
+    });
+  }
+  // A run to its end counts from zero.
+  script.type("N2").key(keys::Enter).keys({keys::Down, keys::Enter});
+  script.check([](const pc::Video& video) {
+    EXPECT_NE(pc::screen_dump(video).find("Press space bar for report"), std::string::npos)
+        << pc::screen_dump(video);
+  });
+  script.key(keys::Space).check([](const pc::Video& video) {
+    EXPECT_EQ(row_text(video, 2), " 0 New Location/s");
+    EXPECT_EQ(row_text(video, 4), " 1 New (New Additions) File/s");
+  });
+  script.key(keys::Space).type("X");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(script.empty());
 }
 
 }  // namespace
