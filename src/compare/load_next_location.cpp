@@ -62,7 +62,8 @@ LoadAnswer load_next_location(shell::Driftdet& dd) {
         }
         return LoadAnswer::End;
       }
-      const listing::LineKind kind = listing::classify_line(dd.line_buffer, dd.files.line_length, false);
+      const listing::LineKind kind =
+          listing::classify_line(dd.line_buffer, dd.files.line_length, false);
       if (kind == listing::LineKind::Skip) continue;
       if (kind == listing::LineKind::FileEntry) {
         store_line(dd);

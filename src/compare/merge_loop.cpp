@@ -38,7 +38,8 @@ void merge_loop(shell::Driftdet& dd) {
 
       case Step::NextLine: {
         if (!listing::read_scanned_line(dd, false)) return;
-        const listing::LineKind kind = listing::classify_line(dd.line_buffer, dd.files.line_length, false);
+        const listing::LineKind kind =
+            listing::classify_line(dd.line_buffer, dd.files.line_length, false);
         if (kind == listing::LineKind::Skip) break;
         if (kind == listing::LineKind::FileEntry) {
           file_entry(dd);
