@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -239,6 +240,19 @@ DosStatus Dos::rename(std::string_view from, std::string_view to) {
   }
   ::unlink(old_path->c_str());
   return {};
+}
+
+DosResult<std::string> Dos::truename(std::string_view name) const {
+  const auto path = host_path(name);
+  if (!path) return DosResult<std::string>::failure(dos_error::PathNotFound);
+  std::string canonical = *path;
+  if (char* real = ::realpath(path->c_str(), nullptr)) {
+    canonical = real;
+    std::free(real);
+  }
+  std::string text = "C:";
+  for (char c : canonical) text += c == '/' ? '\\' : c;
+  return {std::move(text), 0};
 }
 
 DosResult<DosStamp> Dos::get_stamp(Handle handle) {

@@ -73,6 +73,8 @@ class Dos {
   // 41h delete, 56h rename (refused when the new name exists).
   DosStatus remove(std::string_view name);
   DosStatus rename(std::string_view from, std::string_view to);
+  // 60h (TRUENAME): the fully qualified name of a file, the same for every name of it.
+  DosResult<std::string> truename(std::string_view name) const;
   // 57h: date and time of an open file.
   DosResult<DosStamp> get_stamp(Handle handle);
   DosStatus set_stamp(Handle handle, DosStamp stamp);

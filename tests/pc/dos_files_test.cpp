@@ -98,6 +98,17 @@ TEST_F(DosFilesTest, CurrentDirectoryIsTheHostPathWithBackslashes) {
   EXPECT_EQ(pc.dos.current_drive(), 2);
 }
 
+TEST_F(DosFilesTest, TruenameIsTheSameForEveryNameOfAFile) {
+  dir.write("DD1.REF", "x");
+  const std::string via_parent = "..\\" + dir.path().filename().string() + "\\dd1.ref";
+  const auto plain = pc.dos.truename("DD1.REF");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(pc.dos.truename(via_parent).value, plain.value);
+  EXPECT_NE(pc.dos.truename("DD2.REF").value, plain.value);
+  EXPECT_TRUE(plain.value.starts_with("C:\\"));
+  EXPECT_FALSE(pc.dos.truename("E:\\DD1.REF"));
+}
+
 TEST_F(DosFilesTest, OpeningADirectoryFails) {
   fs::create_directory(dir / "folder");
   EXPECT_EQ(pc.dos.open("FOLDER").error, pc::dos_error::AccessDenied);

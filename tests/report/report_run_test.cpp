@@ -213,6 +213,24 @@ TEST_F(ReportRun, AReportInAMissingFolderAbandonsTheRunAndKeepsTheReportOn) {
   EXPECT_FALSE(dir.exists("NOFOLDER"));
 }
 
+TEST_F(ReportRun, AReportNamingAFileOfTheRunIsRefusedAndTheFileKept) {
+  const Scenario s = grown(2, 2, 2);
+  dir.write("DD1.REF", reference_file(s.older));
+  dir.write("DD2.REF", reference_file(s.newer));
+  script.type("R").type("..\\" + dir.path().filename().string() + "\\dd1.ref").key(Enter);
+  script.type("Y");  // "File exist, replace it?"
+  script.type("N2").key(Enter).keys({Down, Enter});
+  script.check([](const pc::Video& video) {
+    const std::string dump = pc::screen_dump(video);
+    EXPECT_NE(dump.find("Error creating \"DDx.REF\" or report file  PRESS A KEY"),
+              std::string::npos)
+        << dump;
+  });
+  script.key(Space);
+  menu_reads("YES").finish();
+  EXPECT_EQ(dir.read("DD1.REF"), reference_file(s.older));
+}
+
 TEST_F(ReportRun, AFullDiskAbandonsTheRunAndTheNextRunWritesTheWholeReportAgain) {
   // Enough result lines for OutputBlock to be written out during the run.
   const Scenario s = grown(100, 14, 40);
