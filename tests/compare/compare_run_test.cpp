@@ -194,6 +194,27 @@ TEST_F(CompareRun, FileLinesBeforeTheFirstHeader) {
   EXPECT_EQ(state().file_count, 2u);
 }
 
+TEST_F(CompareRun, FilesWithoutAnyHeader) {
+  // The searched file's lines still go into the table when no header ever comes, so the
+  // scanned file's loose lines are looked up in them.
+  write(lines({entry("A", "TXT", "1"), entry("B", "TXT", "2")}),
+        lines({entry("A", "TXT", "1"), entry("C", "TXT", "3"), entry("B", "TXT", "5")}));
+  pick_both("2");
+  ASSERT_TRUE(run(compare::compare_new));
+  EXPECT_EQ(row(2, {{"Old LOC", Cyan}}), "");
+  EXPECT_EQ(row(3, {{entry("C", "TXT", "3"), Yellow}}), "");
+  EXPECT_EQ(row_text(4), "");
+  EXPECT_EQ(state().file_count, 1u);
+  EXPECT_EQ(state().searched_end, compare::SearchedEnd::LastLoaded);
+
+  test::CompareRig changed;
+  changed.write(lines({entry("A", "TXT", "1"), entry("B", "TXT", "2")}),
+                lines({entry("B", "TXT", "5")}));
+  changed.pick_both("C");
+  ASSERT_TRUE(changed.run(compare::compare_changed));
+  EXPECT_EQ(changed.row(3, {{entry("B", "TXT", "5") + " ", Magenta}, {"3 bytes dif.", Grey}}), "");
+}
+
 TEST_F(CompareRun, ALocationWithAnEmptyTable) {
   const std::string older = lines({header("C:\\"), "SUB          <DIR>       03-14-98   9:05a",
                                    header("C:\\SUB"), entry("F", "TXT", "1")});
