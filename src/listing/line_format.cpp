@@ -14,8 +14,8 @@ constexpr std::size_t DateColumn = 27;
 // Sub-directory entries hold <DIR> somewhere in these columns.
 constexpr std::size_t DirMarkFirst = 13;
 constexpr std::size_t DirMarkLast = 18;
-// The longest text a line may have after compaction: the terminator takes the last byte.
-constexpr std::size_t CompactedLimit = LineBufferBytes - 1;
+// The longest text a line in LineBuffer can have: its end byte takes the last byte.
+constexpr std::size_t BufferTextLimit = LineBufferBytes - 1;
 
 bool is_end_byte(std::uint8_t byte) {
   return byte == Cr || byte == 0 || byte == Lf;
@@ -25,7 +25,7 @@ bool is_end_byte(std::uint8_t byte) {
 
 std::size_t line_length(std::span<const std::uint8_t> line) {
   // The last byte is kept for an end byte, so a text never runs to the buffer's end.
-  const auto last = line.size() < LineBufferBytes ? line.end() : line.begin() + CompactedLimit;
+  const auto last = line.size() < LineBufferBytes ? line.end() : line.begin() + BufferTextLimit;
   return static_cast<std::size_t>(std::find_if(line.begin(), last, is_end_byte) - line.begin());
 }
 
@@ -51,7 +51,9 @@ std::size_t compact_entry(LineBuffer line, bool creating_reference) {
 }
 
 std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_reference) {
-  length = std::min(length, CompactedLimit);
+  // A reference line never holds more than a reader takes back (298 characters), so it
+  // reads back exactly as it was written.
+  length = std::min(length, LineTextLimit);
   const std::uint8_t terminator = creating_reference ? Cr : 0;
   if (length <= DateColumn) {
     // Nothing after the size column: the line keeps what it has.
@@ -73,7 +75,8 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
   }
   while (at < length && text[at] == Blank) ++at;
   const std::size_t pad = (at + 1 < length && text[at + 1] == ':') ? 1 : 0;
-  const std::size_t rest = std::min(length - at, CompactedLimit - out - pad);
+  // Nor does the pad blank make it longer.
+  const std::size_t rest = std::min(length - at, LineTextLimit - out - pad);
   std::memmove(text + out + pad, text + at, rest);
   if (pad != 0) text[out] = Blank;
   out += pad + rest;

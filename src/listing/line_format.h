@@ -29,8 +29,8 @@ LineKind classify_line(LineBuffer line, std::size_t length, bool creating_refere
 
 // Rewrites the FileEntry in LineBuffer in its reference form: the date moved to column 27,
 // one blank, the time right-aligned in six columns, then the rest of the line. The new line
-// ends with CR while a reference file is being made, with zero otherwise. Returns the new
-// text length.
+// ends with CR while a reference file is being made, with zero otherwise; its text is cut at
+// 298 characters, the most a reader takes back. Returns the new text length.
 std::size_t compact_entry(LineBuffer line, bool creating_reference);
 std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_reference);
 
