@@ -51,6 +51,9 @@ TEST_F(CatalogueTest, SortedByBytesWithTheListingInItsPlace) {
 
 TEST_F(CatalogueTest, ListingComesFirstAndOneReferenceIsNotSorted) {
   files({"DD5.REF", "DIR_FILS.LST", "OTHER.TXT", "DD5.BAK"});
+  // A read-only reference file is offered like any other; a directory never is.
+  std::filesystem::permissions(rig.dir / "DD5.REF", std::filesystem::perms::owner_read);
+  std::filesystem::create_directory(rig.dir / "DD6.REF");
   EXPECT_EQ(build(), CatalogueResult::OneReference);
   EXPECT_EQ(names(), (std::vector<std::string>{"DIR_FILS.LST", "DD5.REF"}));
 }
