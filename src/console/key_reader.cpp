@@ -10,6 +10,7 @@ constexpr std::uint8_t TabScan = 0x0F;
 constexpr std::uint8_t BackspaceScan = 0x0E;
 constexpr std::uint8_t FirstFunctionScan = 0x3B;  // F1
 constexpr std::uint8_t LastKeypadScan = 0x53;     // keypad Del
+constexpr std::uint8_t LastColumn = 79;
 }  // namespace
 
 KeyResult Console::read_key() {
@@ -29,7 +30,16 @@ KeyResult Console::read_key() {
     if (links_.line_edit.active && links_.line_edit.length == 0) {
       return result(KeyOutcome::OtherKey);
     }
-    print_inline("{LEFT} {LEFT}{KEEP}"_text);
+    if (links_.line_edit.active && cursor_.column == 0 && cursor_.row > 0) {
+      // A line that wrapped has its last character at the end of the row above: erase that
+      // one, so the screen keeps showing the line as stored.
+      const std::uint8_t row = static_cast<std::uint8_t>(cursor_.row - 1);
+      set_cursor(row, LastColumn);
+      print_inline(" "_text);
+      set_cursor(row, LastColumn);
+    } else {
+      print_inline("{LEFT} {LEFT}{KEEP}"_text);
+    }
     return KeyResult{KeyOutcome::OtherKey, 0x08, key.scan};
   }
   // A full line takes nothing more but its Enter; the editor refuses the character.

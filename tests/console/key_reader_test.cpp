@@ -94,6 +94,26 @@ TEST_F(KeyReader, BackspaceInTheLineEditor) {
   EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{2, 3}));
 }
 
+TEST_F(KeyReader, BackspaceInTheLineEditorGoesBackOverTheRowEnd) {
+  // A long line wrapped: its last character stands in column 79 of the row above.
+  con.set_cursor(2, 77);
+  con.print_inline("abc{KEEP}"_text);
+  ASSERT_EQ(screen_cursor(), (std::pair{3, 0}));
+  line_edit = {true, 3};
+  script.key(keys::Backspace);
+  EXPECT_EQ(con.read_key(), (console::KeyResult{KeyOutcome::OtherKey, 0x08, 0x0E}));
+  EXPECT_EQ(row_text(pc.video, 2).substr(77), "ab");
+  EXPECT_EQ(screen_cursor(), (std::pair{2, 79}));
+  EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{2, 79}));
+  // What is typed next takes the place of the erased character.
+  line_edit = {true, 2};
+  script.type("x");
+  con.read_key();
+  EXPECT_EQ(row_text(pc.video, 2).substr(77), "abx");
+  EXPECT_EQ(row_text(pc.video, 3), "");
+  EXPECT_EQ(screen_cursor(), (std::pair{3, 0}));
+}
+
 TEST_F(KeyReader, BackspaceOutsideTheLineEditorBlanksTheCellToTheLeft) {
   con.set_cursor(8, 0);
   script.key(keys::Backspace);
