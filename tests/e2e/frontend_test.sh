@@ -35,7 +35,7 @@ status=$?
 
 # Glyphs, colours and keys.
 start_probe
-e2e_assert_contains "╔══╗  → ◙"
+e2e_wait_for "╔══╗  → ◙"
 yellow_on_blue() {  # row 0's colour escapes: bright yellow (93, or bold and 33) on blue
   local escapes
   escapes=$(e2e_capture -e | head -1)
@@ -159,19 +159,22 @@ e2e_assert_contains "LAST KEPT ROW"
 e2e_capture -e | grep -F "FRONTEND PROBE" | grep -q $'\e\\[' ||
   e2e_fail "kept rows are not in colour"
 
-# An 8-colour terminal: bright colours are bold.
+# An 8-colour terminal: bright colours are bold. (The screen is cleared first: the kept rows
+# above would otherwise show the texts waited for before the probe has drawn them.)
+e2e_clear
 e2e_run env TERM=screen "$PROBE"
-e2e_wait_for "FRONTEND PROBE"
-e2e_assert_contains "╔══╗  → ◙"
+e2e_wait_for "READY"
+e2e_wait_for "╔══╗  → ◙"
 yellow_on_blue
 e2e_send q
 e2e_wait_exit 7 >/dev/null
 e2e_check_terminal_restored
 
 # A locale that is not UTF-8 still gets the glyphs.
+e2e_clear
 e2e_run env LANG=C LC_ALL=C "$PROBE"
-e2e_wait_for "FRONTEND PROBE"
-e2e_assert_contains "╔══╗  → ◙"
+e2e_wait_for "READY"
+e2e_wait_for "╔══╗  → ◙"
 e2e_send q
 e2e_wait_exit 7 >/dev/null
 e2e_check_terminal_restored
