@@ -1,10 +1,11 @@
 #include "fuzz_support.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fuzz {
@@ -23,9 +24,12 @@ ScratchDir& ScratchDir::instance() {
 }
 
 ScratchDir::ScratchDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/driftdet-fuzz-XXXXXX";
+  // The programs flush what they write to disk: memory-backed storage keeps that cheap.
+  std::string base = "/tmp";
+  if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') base = tmp;
+  std::error_code ignored;
+  if (fs::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+  std::string pattern = base + "/driftdet-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) fail("no scratch directory", __FILE__, __LINE__);
   path_ = pattern;
 }
@@ -54,9 +58,13 @@ void ScratchDir::write(std::string_view name, std::string_view bytes) const {
 }
 
 std::optional<std::string> ScratchDir::read(std::string_view name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::ifstream in(fs::path(path_) / name, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in) fail("cannot read a scratch file", __FILE__, __LINE__);
+  return bytes;
 }
 
 std::uint8_t Input::byte() {
