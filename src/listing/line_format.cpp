@@ -51,8 +51,7 @@ std::size_t compact_entry(LineBuffer line, bool creating_reference) {
 }
 
 std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_reference) {
-  // A reference line never holds more than a reader takes back (298 characters), so it
-  // reads back exactly as it was written.
+  // A reference line never holds more than a reader takes back (298 characters).
   length = std::min(length, LineTextLimit);
   const std::uint8_t terminator = creating_reference ? Cr : 0;
   if (length <= DateColumn) {
@@ -74,9 +73,12 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
     ++at;
   }
   while (at < length && text[at] == Blank) ++at;
-  const std::size_t pad = (at + 1 < length && text[at + 1] == ':') ? 1 : 0;
-  // Nor does the pad blank make it longer.
-  const std::size_t rest = std::min(length - at, LineTextLimit - out - pad);
+  // A one-digit hour gets a pad blank, unless that would take the line past what a reader
+  // takes back (298 characters): cutting the line instead would change it again on every
+  // pass, so a reference line would not read back as it was written.
+  const std::size_t rest = length - at;
+  const bool one_digit_hour = at + 1 < length && text[at + 1] == ':';
+  const std::size_t pad = one_digit_hour && out + 1 + rest <= LineTextLimit ? 1 : 0;
   std::memmove(text + out + pad, text + at, rest);
   if (pad != 0) text[out] = Blank;
   out += pad + rest;

@@ -119,14 +119,14 @@ TEST(ClassifyLineTest, LongestLineStaysWithinWhatAReaderTakesBack) {
   // 298 characters whose date starts in column 27 and a one-digit hour follows one blank:
   // the pad blank would make 299, which a reader of the reference file would cut back to
   // 298, so the same file would read differently from the listing and from its reference.
+  // The line keeps its text and goes without the pad, on every pass alike.
   std::string line = "BIG      TXT             1 01-01-99 1:00a ";
   line += std::string(listing::LineTextLimit - line.size() - 1, 'x') + "z";
   ASSERT_EQ(line.size(), 298u);
   const Classified result = classify(line, true, 0x0D);
   EXPECT_EQ(result.kind, LineKind::FileEntry);
   EXPECT_EQ(result.line.size(), listing::LineTextLimit);
-  EXPECT_EQ(result.line.substr(0, 42), "BIG      TXT             1 01-01-99  1:00a");
-  EXPECT_EQ(result.line.back(), 'x');
+  EXPECT_EQ(result.line, line);
   EXPECT_EQ(classify(result.line, true, 0x0D).line, result.line);
 }
 
