@@ -5,15 +5,11 @@
 set -u
 DIRMEND=$(realpath "$1")
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/command_com.sh"
 
 e2e_start 80 25
 work="$E2E_DIR/work"
-{
-  head -c 1000 /dev/zero
-  printf '\x8b\xd4\xb9\x10\x00\xb4\x4e\xcd\x21\x72\x2c\xe8\x34\x12\x90\x10'
-  head -c 500 /dev/zero
-} >"$work/COMMAND.COM"
-cp "$work/COMMAND.COM" "$E2E_DIR/original"
+e2e_make_command_com "$work" "$E2E_DIR/original"
 
 for signal in TERM HUP INT; do
   e2e_run_shell clear

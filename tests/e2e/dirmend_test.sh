@@ -5,17 +5,12 @@
 set -u
 DIRMEND=$(realpath "$1")
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/command_com.sh"
 
 e2e_start 80 25
 work="$E2E_DIR/work"
 
-# A small COMMAND.COM: filler, the directory search with its mask 10h, and 10h 15 bytes on.
-{
-  head -c 1000 /dev/zero
-  printf '\x8b\xd4\xb9\x10\x00\xb4\x4e\xcd\x21\x72\x2c\xe8\x34\x12\x90\x10'
-  head -c 500 /dev/zero
-} >"$work/COMMAND.COM"
-cp "$work/COMMAND.COM" "$E2E_DIR/original"
+e2e_make_command_com "$work" "$E2E_DIR/original"
 
 e2e_run "$DIRMEND"
 e2e_wait_for "Esc EXITS or any other key proceeds."
