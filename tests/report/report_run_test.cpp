@@ -125,6 +125,16 @@ struct ReportRun : test::ShellTest {
         [answer](const pc::Video& video) { EXPECT_EQ(test::text_at(video, 17, 35, 3), answer); });
     return *this;
   }
+  // The run stops with the create-error message; a key answers its pause.
+  void create_error_shown() {
+    script.check([](const pc::Video& video) {
+      const std::string dump = pc::screen_dump(video);
+      EXPECT_NE(dump.find("Error creating \"DDx.REF\" or report file  PRESS A KEY"),
+                std::string::npos)
+          << dump;
+    });
+    script.key(Space);
+  }
   void finish() {
     script.type("X");
     EXPECT_EQ(run(), 0);
@@ -201,13 +211,7 @@ TEST_F(ReportRun, AReportInAMissingFolderAbandonsTheRunAndKeepsTheReportOn) {
   dir.write("DD2.REF", reference_file(s.newer));
   report_to("NOFOLDER\\R.TXT");
   script.type("N2").key(Enter).keys({Down, Enter});
-  script.check([](const pc::Video& video) {
-    const std::string dump = pc::screen_dump(video);
-    EXPECT_NE(dump.find("Error creating \"DDx.REF\" or report file  PRESS A KEY"),
-              std::string::npos)
-        << dump;
-  });
-  script.key(Space);
+  create_error_shown();
   menu_reads("YES").finish();
   EXPECT_EQ(script.bells(), 1);
   EXPECT_FALSE(dir.exists("NOFOLDER"));
@@ -220,13 +224,7 @@ TEST_F(ReportRun, AReportNamingAFileOfTheRunIsRefusedAndTheFileKept) {
   script.type("R").type("..\\" + dir.path().filename().string() + "\\dd1.ref").key(Enter);
   script.type("Y");  // "File exist, replace it?"
   script.type("N2").key(Enter).keys({Down, Enter});
-  script.check([](const pc::Video& video) {
-    const std::string dump = pc::screen_dump(video);
-    EXPECT_NE(dump.find("Error creating \"DDx.REF\" or report file  PRESS A KEY"),
-              std::string::npos)
-        << dump;
-  });
-  script.key(Space);
+  create_error_shown();
   menu_reads("YES").finish();
   EXPECT_EQ(dir.read("DD1.REF"), reference_file(s.older));
 }
