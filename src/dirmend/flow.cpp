@@ -110,6 +110,12 @@ bool open_interpreter(Patcher& p) {
   if (!handle) return false;
   p.interpreter_handle = handle.value;
   p.interpreter_open = true;
+  const auto file = p.pc.dos.file_info(handle.value);
+  if (!file) {
+    close_interpreter(p);
+    return false;
+  }
+  p.interpreter_file = file.value;
   return true;
 }
 
@@ -143,7 +149,9 @@ void rewind_pieces(Patcher& p) {
 }
 
 bool create_temp_file(Patcher& p) {
-  const auto handle = p.pc.dos.create(TempFileName, pc::attribute::Archive);
+  // Under any name, COMMAND.COM itself is never emptied to take the patched copy.
+  const auto handle =
+      p.pc.dos.create(TempFileName, pc::attribute::Archive, std::span(&p.interpreter_file, 1));
   if (!handle) return false;
   p.temp_file_handle = handle.value;
   p.temp_file_open = true;

@@ -30,6 +30,7 @@ struct Patcher {
 
   pc::Handle interpreter_handle = 0;
   bool interpreter_open = false;
+  pc::FileInfo interpreter_file;  // which file COMMAND.COM was: COMMAND.$$$ must not be it
   pc::Handle temp_file_handle = 0;
   bool temp_file_open = false;
 

@@ -1,5 +1,6 @@
 // The three error paths of the file channels. Each beeps, shows its message in light red at
-// the cursor, waits for a key and abandons the command through return_to_menu.
+// the cursor, waits for a key and abandons the command through return_to_menu. A read or write
+// error while a reference file is made deletes that unfinished file first.
 #pragma once
 
 namespace shell {

@@ -48,15 +48,12 @@ void copy_listing(shell::Driftdet& dd) {
   }
 }
 
-// The new file must be whole on the disk before the listing it replaces may go.
+// The new file, its stamp and its name must be on the disk before the listing it replaces may
+// go; commit puts the directory there too.
 void finish_reference_file(shell::Driftdet& dd) {
   flush_output(dd);
-  if (!commit_output(dd)) {
-    close_output(dd);
-    write_error(dd);
-  }
   set_output_stamp(dd);
-  if (!close_output(dd)) write_error(dd);
+  if (!commit_output(dd) || !close_output(dd)) write_error(dd);
 }
 
 [[noreturn]] void show_done(shell::Driftdet& dd, bool listing_deleted) {

@@ -35,6 +35,12 @@ struct FileState {
 
   // DIR_FILS.LST's date and time, kept from reading to setting.
   pc::DosStamp listing_stamp{};  // ListingStamp
+
+  // Which files the listing and the OutputFile are, as opened and as created: the listing is
+  // deleted only while its name still stands for what was read, and an unfinished reference
+  // only while its name still stands for the file written.
+  pc::FileInfo listing_file{};
+  pc::FileInfo output_file{};
 };
 
 }  // namespace listing

@@ -14,6 +14,8 @@ bool open_listing(shell::Driftdet& dd) {
   dd.files.scanned_handle = opened.value;
   dd.files.scanned_open = true;
   dd.files.list_last_fill = false;
+  const auto file = dd.pc.dos.file_info(opened.value);
+  if (file) dd.files.listing_file = file.value;
   return true;
 }
 

@@ -19,6 +19,10 @@ void set_output_stamp(shell::Driftdet& dd) {
 }
 
 bool delete_listing(shell::Driftdet& dd) {
+  // Only the file that was copied goes: a listing put in its place since, or one that has
+  // grown or shrunk since it was opened, is kept.
+  const auto now = dd.pc.dos.file_info(ListingName);
+  if (!now || now.value != dd.files.listing_file) return false;
   return dd.pc.dos.remove(ListingName).ok();
 }
 

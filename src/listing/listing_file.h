@@ -21,7 +21,8 @@ void get_listing_stamp(shell::Driftdet& dd);
 // Nothing is set when no stamp was got.
 void set_output_stamp(shell::Driftdet& dd);
 
-// Deletes DIR_FILS.LST of the current directory; true when it is gone.
+// Deletes DIR_FILS.LST of the current directory if it is still the file the list channel
+// opened, with the size it had then; true when it is gone.
 bool delete_listing(shell::Driftdet& dd);
 
 // A zero-terminated name (or the whole span when it has no zero) as DOS takes it.

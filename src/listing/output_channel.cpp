@@ -1,6 +1,8 @@
 #include "listing/output_channel.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
@@ -62,10 +64,24 @@ ReplaceAnswer confirm_replace(shell::Driftdet& dd, std::span<const std::uint8_t>
 }
 
 void create_output(shell::Driftdet& dd, std::span<const std::uint8_t> name) {
-  const auto created = dd.pc.dos.create(dos_name(name), pc::attribute::Archive);
+  FileState& files = dd.files;
+  // The output must not be a file the command is reading, under whatever name.
+  std::array<pc::FileInfo, 2> inputs{};
+  std::size_t count = 0;
+  for (const auto& [handle, open] : {std::pair{files.scanned_handle, files.scanned_open},
+                                     std::pair{files.searched_handle, files.searched_open}}) {
+    if (!open) continue;
+    const auto input = dd.pc.dos.file_info(handle);
+    if (!input) create_error(dd);
+    inputs[count++] = input.value;
+  }
+  const auto created =
+      dd.pc.dos.create(dos_name(name), pc::attribute::Archive, std::span(inputs).first(count));
   if (!created) create_error(dd);
-  dd.files.output_handle = created.value;
-  dd.files.output_open = true;
+  files.output_handle = created.value;
+  files.output_open = true;
+  const auto output = dd.pc.dos.file_info(created.value);
+  files.output_file = output ? output.value : pc::FileInfo{};
 }
 
 }  // namespace listing

@@ -32,8 +32,9 @@ enum class ReplaceAnswer : std::uint8_t { GoOn, Declined };
 // absent and is not asked about. Esc abandons the command (does not return).
 ReplaceAnswer confirm_replace(shell::Driftdet& dd, std::span<const std::uint8_t> name);
 
-// Creates (or truncates) the named file as the OutputFile, with the archive attribute. A
-// failure takes the create-error path (does not return).
+// Creates (or truncates) the named file as the OutputFile, with the archive attribute. A name
+// that stands for a file open on the list or the search channel is refused, as is anything DOS
+// cannot create; a failure takes the create-error path (does not return).
 void create_output(shell::Driftdet& dd, std::span<const std::uint8_t> name);
 
 }  // namespace listing

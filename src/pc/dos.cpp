@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -21,41 +19,6 @@ constexpr int FreeHandle = -1;
 constexpr int DeviceHandle = -2;  // 0 to 4: the standard devices
 constexpr Handle FirstFileHandle = 5;
 
-std::uint16_t error_from_errno(int error) {
-  switch (error) {
-    case ENOENT:
-      return dos_error::FileNotFound;
-    case ENOTDIR:
-      return dos_error::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return dos_error::TooManyOpenFiles;
-    case ENOMEM:
-      return dos_error::InsufficientMemory;
-    default:
-      return dos_error::AccessDenied;
-  }
-}
-
-// ENOENT for a name whose folder is missing is "path not found", as DOS tells them apart.
-std::uint16_t missing_error(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat info {};
-  if (::stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return dos_error::PathNotFound;
-  }
-  return dos_error::FileNotFound;
-}
-
-std::uint16_t failure_of(int error, const std::string& path) {
-  return error == ENOENT ? missing_error(path) : error_from_errno(error);
-}
-
-bool is_read_only(const struct stat& info) {
-  return (info.st_mode & S_IWUSR) == 0;
-}
-
 void store_word(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -65,13 +28,12 @@ void store_word(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t val
 
 Dos::Dos(Video& video, Frontend& frontend, std::string current_directory)
     : video_(video), frontend_(frontend), current_directory_(std::move(current_directory)) {
-  handles_.fill(FreeHandle);
-  for (Handle h = 0; h < FirstFileHandle; ++h) handles_[h] = DeviceHandle;
+  for (Handle h = 0; h < FirstFileHandle; ++h) handles_[h].fd = DeviceHandle;
 }
 
 Dos::~Dos() {
-  for (int fd : handles_) {
-    if (fd >= 0) ::close(fd);
+  for (const OpenFile& file : handles_) {
+    if (file.fd >= 0) ::close(file.fd);
   }
 }
 
@@ -104,13 +66,13 @@ std::optional<std::string> Dos::host_path(std::string_view name) const {
 
 int Dos::host_fd(Handle handle) const {
   if (handle >= handles_.size()) return FreeHandle;
-  return handles_[handle];
+  return handles_[handle].fd;
 }
 
-DosResult<Handle> Dos::take_handle(int fd) {
+DosResult<Handle> Dos::take_handle(int fd, std::string path) {
   for (Handle h = FirstFileHandle; h < handles_.size(); ++h) {
-    if (handles_[h] == FreeHandle) {
-      handles_[h] = fd;
+    if (handles_[h].fd == FreeHandle) {
+      handles_[h] = OpenFile{fd, std::move(path)};
       return {h, 0};
     }
   }
@@ -120,29 +82,25 @@ DosResult<Handle> Dos::take_handle(int fd) {
 
 DosResult<Handle> Dos::open(std::string_view name, std::uint8_t access) {
   if (faults_.next_fails(DosCall::Open)) return DosResult<Handle>::failure(dos_error::AccessDenied);
-  const auto path = host_path(name);
+  auto path = host_path(name);
   if (!path) return DosResult<Handle>::failure(dos_error::PathNotFound);
   const int mode = (access & 3) == 0 ? O_RDONLY : (access & 3) == 1 ? O_WRONLY : O_RDWR;
-  const int fd = ::open(path->c_str(), mode | O_CLOEXEC);
-  if (fd < 0) return DosResult<Handle>::failure(failure_of(errno, *path));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return DosResult<Handle>::failure(dos_error::AccessDenied);
-  }
-  return take_handle(fd);
+  const HostFile opened = open_regular(*path, mode);
+  if (opened.fd < 0) return DosResult<Handle>::failure(opened.error);
+  return take_handle(opened.fd, std::move(*path));
 }
 
-DosResult<Handle> Dos::create(std::string_view name, std::uint8_t attributes) {
+DosResult<Handle> Dos::create(std::string_view name, std::uint8_t attributes,
+                              std::span<const FileInfo> not_one_of) {
   if (faults_.next_fails(DosCall::Create)) {
     return DosResult<Handle>::failure(dos_error::AccessDenied);
   }
-  const auto path = host_path(name);
+  auto path = host_path(name);
   if (!path) return DosResult<Handle>::failure(dos_error::PathNotFound);
   const mode_t mode = (attributes & attribute::ReadOnly) ? 0444 : 0666;
-  const int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return DosResult<Handle>::failure(failure_of(errno, *path));
-  return take_handle(fd);
+  const HostFile created = create_regular(*path, mode, not_one_of);
+  if (created.fd < 0) return DosResult<Handle>::failure(created.error);
+  return take_handle(created.fd, std::move(*path));
 }
 
 DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer) {
@@ -194,7 +152,7 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
 DosStatus Dos::close(Handle handle) {
   const int fd = host_fd(handle);
   if (fd < 0) return DosStatus{dos_error::InvalidHandle};
-  handles_[handle] = FreeHandle;
+  handles_[handle] = OpenFile{};
   const bool injected = faults_.next_fails(DosCall::Close);
   if (::close(fd) != 0 || injected) return DosStatus{dos_error::AccessDenied};
   return {};
@@ -207,6 +165,8 @@ DosStatus Dos::commit(Handle handle) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     return DosStatus{dos_error::WriteFault};
   }
+  // A new file's name lasts only once its directory is on the disk as well.
+  if (!flush_directory_of(handles_[handle].path)) return DosStatus{dos_error::WriteFault};
   return {};
 }
 
@@ -214,10 +174,18 @@ DosStatus Dos::remove(std::string_view name) {
   if (faults_.next_fails(DosCall::Delete)) return DosStatus{dos_error::AccessDenied};
   const auto path = host_path(name);
   if (!path) return DosStatus{dos_error::PathNotFound};
+  // The entry itself goes (a link, not what it points to); what DOS sees of it is the file
+  // it stands for.
+  struct stat entry {};
   struct stat info {};
-  if (::lstat(path->c_str(), &info) != 0) return DosStatus{failure_of(errno, *path)};
-  if (S_ISDIR(info.st_mode) || is_read_only(info)) return DosStatus{dos_error::AccessDenied};
+  if (::lstat(path->c_str(), &entry) != 0) return DosStatus{failure_of(errno, *path)};
+  if (::stat(path->c_str(), &info) != 0) return DosStatus{dos_error::FileNotFound};
+  if (S_ISDIR(entry.st_mode) || S_ISDIR(info.st_mode)) return DosStatus{dos_error::AccessDenied};
+  if (!S_ISREG(info.st_mode)) return DosStatus{dos_error::FileNotFound};
+  if (is_read_only(info)) return DosStatus{dos_error::AccessDenied};
   if (::unlink(path->c_str()) != 0) return DosStatus{failure_of(errno, *path)};
+  // The name is gone; a directory that cannot be flushed does not bring it back.
+  (void)flush_directory_of(*path);
   return {};
 }
 
@@ -226,33 +194,42 @@ DosStatus Dos::rename(std::string_view from, std::string_view to) {
   const auto old_path = host_path(from);
   const auto new_path = host_path(to);
   if (!old_path || !new_path) return DosStatus{dos_error::PathNotFound};
-  if (::renameat2(AT_FDCWD, old_path->c_str(), AT_FDCWD, new_path->c_str(), RENAME_NOREPLACE) ==
+  if (::renameat2(AT_FDCWD, old_path->c_str(), AT_FDCWD, new_path->c_str(), RENAME_NOREPLACE) !=
       0) {
-    return {};
+    if (errno != EINVAL && errno != ENOSYS) {
+      if (errno == EXDEV) return DosStatus{0x11};
+      return DosStatus{failure_of(errno, *old_path)};
+    }
+    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name as well.
+    if (::link(old_path->c_str(), new_path->c_str()) != 0) {
+      return DosStatus{failure_of(errno, *old_path)};
+    }
+    ::unlink(old_path->c_str());
   }
-  if (errno != EINVAL && errno != ENOSYS) {
-    if (errno == EXDEV) return DosStatus{0x11};
-    return DosStatus{failure_of(errno, *old_path)};
-  }
-  // A file system without RENAME_NOREPLACE: a hard link refuses an existing name as well.
-  if (::link(old_path->c_str(), new_path->c_str()) != 0) {
-    return DosStatus{failure_of(errno, *old_path)};
-  }
-  ::unlink(old_path->c_str());
+  // Renamed; as with delete, a directory that cannot be flushed does not undo it. The second
+  // flush costs nothing when both names are in the same folder.
+  (void)flush_directory_of(*new_path);
+  (void)flush_directory_of(*old_path);
   return {};
 }
 
-DosResult<std::string> Dos::truename(std::string_view name) const {
+DosResult<FileInfo> Dos::file_info(Handle handle) const {
+  const int fd = host_fd(handle);
+  if (fd < 0) return DosResult<FileInfo>::failure(dos_error::InvalidHandle);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return DosResult<FileInfo>::failure(dos_error::AccessDenied);
+  return {info_of(info), 0};
+}
+
+DosResult<FileInfo> Dos::file_info(std::string_view name) const {
   const auto path = host_path(name);
-  if (!path) return DosResult<std::string>::failure(dos_error::PathNotFound);
-  std::string canonical = *path;
-  if (char* real = ::realpath(path->c_str(), nullptr)) {
-    canonical = real;
-    std::free(real);
+  if (!path) return DosResult<FileInfo>::failure(dos_error::PathNotFound);
+  struct stat info {};
+  if (::stat(path->c_str(), &info) != 0) {
+    return DosResult<FileInfo>::failure(failure_of(errno, *path));
   }
-  std::string text = "C:";
-  for (char c : canonical) text += c == '/' ? '\\' : c;
-  return {std::move(text), 0};
+  if (!S_ISREG(info.st_mode)) return DosResult<FileInfo>::failure(dos_error::FileNotFound);
+  return {info_of(info), 0};
 }
 
 DosResult<DosStamp> Dos::get_stamp(Handle handle) {

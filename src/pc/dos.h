@@ -16,6 +16,7 @@
 #include "pc/dos_stamp.h"
 #include "pc/faults.h"
 #include "pc/frontend.h"
+#include "pc/host_files.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -63,18 +64,26 @@ class Dos {
   std::uint8_t current_drive() const { return 2; }
   std::string current_directory() const;
 
-  // 3Dh (access code 0: read), 3Ch (create or truncate), 3Fh, 40h, 3Eh, 68h (commit).
+  // 3Dh (access code 0: read), 3Ch (create or truncate), 3Fh, 40h, 3Eh. Only regular files
+  // are files: anything else under a name is "file not found" to open and "access denied" to
+  // create, and nothing blocks on it. Create refuses a read-only file and a symbolic link, and
+  // any of `not_one_of`: an output never empties a file that the same command reads.
   DosResult<Handle> open(std::string_view name, std::uint8_t access = 0);
-  DosResult<Handle> create(std::string_view name, std::uint8_t attributes = attribute::Archive);
+  DosResult<Handle> create(std::string_view name, std::uint8_t attributes = attribute::Archive,
+                           std::span<const FileInfo> not_one_of = {});
   DosResult<std::uint16_t> read(Handle handle, std::span<std::uint8_t> buffer);
   DosResult<std::uint16_t> write(Handle handle, std::span<const std::uint8_t> bytes);
   DosStatus close(Handle handle);
+  // 68h: the file's data and its directory entry on the disk.
   DosStatus commit(Handle handle);
-  // 41h delete, 56h rename (refused when the new name exists).
+  // 41h delete, 56h rename (refused when the new name exists). The directory is put on the
+  // disk after the change, so that it lasts.
   DosStatus remove(std::string_view name);
   DosStatus rename(std::string_view from, std::string_view to);
-  // 60h (TRUENAME): the fully qualified name of a file, the same for every name of it.
-  DosResult<std::string> truename(std::string_view name) const;
+  // 71A6h: which file an open handle is, and its size; and the same for the regular file a
+  // name stands for (links followed), as opening it would give.
+  DosResult<FileInfo> file_info(Handle handle) const;
+  DosResult<FileInfo> file_info(std::string_view name) const;
   // 57h: date and time of an open file.
   DosResult<DosStamp> get_stamp(Handle handle);
   DosStatus set_stamp(Handle handle, DosStamp stamp);
@@ -100,14 +109,18 @@ class Dos {
     DosStamp stamp;
     std::uint32_t size = 0;
   };
+  struct OpenFile {
+    int fd = -1;       // the host descriptor; -1 for a free handle, -2 for a device
+    std::string path;  // the host path it was opened by
+  };
   int host_fd(Handle handle) const;
-  DosResult<Handle> take_handle(int fd);
+  DosResult<Handle> take_handle(int fd, std::string path);
   void fill_dta(const FoundEntry& entry);
 
   Video& video_;
   Frontend& frontend_;
   std::string current_directory_;
-  std::array<int, 20> handles_{};  // host descriptors; -1 for a free handle
+  std::array<OpenFile, 20> handles_{};
   std::array<std::uint8_t, 256> prefix_{};
   std::vector<FoundEntry> found_;
   std::size_t found_next_ = 0;

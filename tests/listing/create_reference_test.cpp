@@ -303,7 +303,9 @@ TEST_F(CreateReferenceTest, NameThatCannotBeCreated) {
   EXPECT_FALSE(rig.dir.exists("DD1.REF"));
 }
 
-TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndLeavesTheReferenceUnstamped) {
+// A reference cut short by an error is no snapshot: it is deleted, so the picker never offers
+// it, and the listing stays.
+TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndDeletesTheUnfinishedReference) {
   const Generated g = generate(5000);
   ASSERT_GT(g.listing.size(), 3 * 65000u);
   write_listing(g.listing);
@@ -312,45 +314,29 @@ TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndLeavesTheReference
   // The copying screen: the header of a New comparison with both legends.
   expect_message(0, "Standby.....  New Locations in White  New Files in Yellow", 0x03);
   expect_message(3, "Error reading file,  PRESS A KEY", 0x0C);
+  rig.script.check([this](const pc::Video&) { EXPECT_FALSE(rig.dir.exists("DD1.REF")); });
   rig.script.key(Space);
   EXPECT_TRUE(run());
-  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+  EXPECT_EQ(rig.dir.read("DIR_FILS.LST"), g.listing);
   EXPECT_FALSE(dd.files.scanned_open);
-  // What was written out before the error stays: the first 64,000 bytes or more.
-  const std::string written = rig.dir.read("DD1.REF");
-  EXPECT_GE(written.size(), 64000u);
-  EXPECT_EQ(written, g.reference.substr(0, written.size()));
-  EXPECT_NE(mtime("DD1.REF"), listing_time);
-}
-
-TEST_F(CreateReferenceTest, FullDiskKeepsTheListingAndClosesThePartialReference) {
-  const Generated g = generate(1600);
-  write_listing(g.listing);
-  rig.pc.dos.faults().fail(pc::DosCall::Write);
-  rig.script.keys({Begin, Enter});
-  expect_message(3, "Error Writing to \"DDx.REF\" or report file  PRESS A KEY", 0x0C);
-  rig.script.key(Space);
-  EXPECT_TRUE(run());
-  EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
   EXPECT_FALSE(dd.files.output_open);
-  const std::string written = rig.dir.read("DD1.REF");
-  EXPECT_GT(written.size(), 0u);
-  EXPECT_LT(written.size(), 64000u);
-  EXPECT_EQ(written, g.reference.substr(0, written.size()));
+  EXPECT_FALSE(rig.dir.exists("DD1.REF"));
 }
 
-TEST_F(CreateReferenceTest, FailedCloseOrCommitKeepsTheListing) {
-  for (const pc::DosCall call : {pc::DosCall::Close, pc::DosCall::Commit}) {
-    write_listing(WorkedListing);
-    std::filesystem::remove(rig.dir / "DD1.REF");
+TEST_F(CreateReferenceTest, FailedWriteCommitOrCloseKeepsTheListingAndLeavesNoReference) {
+  const Generated g = generate(1600);
+  for (const pc::DosCall call : {pc::DosCall::Write, pc::DosCall::Commit, pc::DosCall::Close}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    write_listing(g.listing);
     rig.pc.dos.faults().fail(call);
     rig.script.keys({Begin, Enter});
     expect_message(3, "Error Writing to \"DDx.REF\" or report file  PRESS A KEY", 0x0C);
+    rig.script.check([this](const pc::Video&) { EXPECT_FALSE(rig.dir.exists("DD1.REF")); });
     rig.script.key(Space);
     EXPECT_TRUE(run());
-    EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
+    EXPECT_EQ(rig.dir.read("DIR_FILS.LST"), g.listing);
     EXPECT_FALSE(dd.files.output_open);
-    EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
+    EXPECT_FALSE(rig.dir.exists("DD1.REF"));
     listing::close_scanned_file(dd);
   }
 }

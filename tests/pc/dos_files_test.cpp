@@ -1,12 +1,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "pc/key_script.h"
 #include "pc/pc.h"
+#include "support/finish_within.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -98,20 +101,132 @@ TEST_F(DosFilesTest, CurrentDirectoryIsTheHostPathWithBackslashes) {
   EXPECT_EQ(pc.dos.current_drive(), 2);
 }
 
-TEST_F(DosFilesTest, TruenameIsTheSameForEveryNameOfAFile) {
-  dir.write("DD1.REF", "x");
-  const std::string via_parent = "..\\" + dir.path().filename().string() + "\\dd1.ref";
-  const auto plain = pc.dos.truename("DD1.REF");
+TEST_F(DosFilesTest, FileInfoIsTheSameForEveryNameOfAFile) {
+  dir.write("DD1.REF", "12345");
+  dir.write("DD2.REF", "12345");
+  fs::create_hard_link(dir / "DD1.REF", dir / "HARD.REF");
+  fs::create_symlink("DD1.REF", dir / "SOFT.REF");
+  const auto plain = pc.dos.file_info("DD1.REF");
   ASSERT_TRUE(plain);
-  EXPECT_EQ(pc.dos.truename(via_parent).value, plain.value);
-  EXPECT_NE(pc.dos.truename("DD2.REF").value, plain.value);
-  EXPECT_TRUE(plain.value.starts_with("C:\\"));
-  EXPECT_FALSE(pc.dos.truename("E:\\DD1.REF"));
+  EXPECT_EQ(plain.value.size, 5u);
+  const std::string via_parent = "..\\" + dir.path().filename().string() + "\\dd1.ref";
+  for (const std::string& name : {via_parent, std::string("HARD.REF"), std::string("soft.ref")}) {
+    const auto other = pc.dos.file_info(name);
+    ASSERT_TRUE(other) << name;
+    EXPECT_EQ(other.value, plain.value) << name;
+  }
+  EXPECT_FALSE(pc.dos.file_info("DD2.REF").value.same_file(plain.value));
+  const auto handle = pc.dos.open("SOFT.REF");
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(pc.dos.file_info(handle.value).value, plain.value);
+  pc.dos.close(handle.value);
+  EXPECT_FALSE(pc.dos.file_info(handle.value));
+  EXPECT_EQ(pc.dos.file_info("DD3.REF").error, pc::dos_error::FileNotFound);
+  EXPECT_FALSE(pc.dos.file_info("E:\\DD1.REF"));
 }
 
-TEST_F(DosFilesTest, OpeningADirectoryFails) {
-  fs::create_directory(dir / "folder");
-  EXPECT_EQ(pc.dos.open("FOLDER").error, pc::dos_error::AccessDenied);
+// What DOS makes of each kind of host entry under a name. Only regular files are files, a
+// write never goes through a link, and nothing blocks.
+TEST_F(DosFilesTest, HostEntriesUnderAName) {
+  constexpr std::uint16_t Ok = 0;
+  constexpr std::uint16_t NotFound = pc::dos_error::FileNotFound;
+  constexpr std::uint16_t Denied = pc::dos_error::AccessDenied;
+  struct Row {
+    const char* what;
+    std::function<void(const test::TempDir&)> make;  // makes X.DAT, beside TARGET.DAT
+    std::uint16_t open, open_to_write, create, remove;
+    bool found;  // by find-first
+  };
+  const auto target = [](const test::TempDir& d) { d.write("TARGET.DAT", "target"); };
+  const std::vector<Row> rows{
+      {"regular file", [](const test::TempDir& d) { d.write("X.DAT", "before"); }, Ok, Ok, Ok, Ok,
+       true},
+      {"read-only file",
+       [](const test::TempDir& d) {
+         d.write("X.DAT", "before");
+         fs::permissions(d / "X.DAT", fs::perms::owner_read | fs::perms::group_read);
+       },
+       Ok, Denied, Denied, Denied, true},
+      {"link to a regular file",
+       [&](const test::TempDir& d) {
+         target(d);
+         fs::create_symlink("TARGET.DAT", d / "X.DAT");
+       },
+       Ok, Denied, Denied, Ok, true},
+      {"hard link",
+       [&](const test::TempDir& d) {
+         target(d);
+         fs::create_hard_link(d / "TARGET.DAT", d / "X.DAT");
+       },
+       Ok, Ok, Ok, Ok, true},
+      {"link to /dev/null",
+       [](const test::TempDir& d) { fs::create_symlink("/dev/null", d / "X.DAT"); }, NotFound,
+       NotFound, Denied, NotFound, false},
+      {"link to nothing",
+       [](const test::TempDir& d) { fs::create_symlink("GONE.DAT", d / "X.DAT"); }, NotFound,
+       NotFound, Denied, NotFound, false},
+      {"FIFO", [](const test::TempDir& d) { ASSERT_EQ(::mkfifo((d / "X.DAT").c_str(), 0644), 0); },
+       NotFound, NotFound, Denied, NotFound, false},
+      {"directory", [](const test::TempDir& d) { fs::create_directory(d / "X.DAT"); }, NotFound,
+       NotFound, Denied, Denied, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    test::TempDir d;
+    pc::Pc host{script, {.current_directory = d.str()}};
+    row.make(d);
+    const auto kind = fs::symlink_status(d / "X.DAT").type();
+    const bool regular = kind == fs::file_type::regular;
+    const std::string before = regular ? d.read("X.DAT") : "";
+    const bool linked = regular && d.exists("TARGET.DAT");  // the hard link's other name
+    test::finish_within(30, row.what, [&] {
+      const auto opened = host.dos.open("X.DAT");
+      EXPECT_EQ(opened.error, row.open);
+      if (opened) host.dos.close(opened.value);
+      const auto writing = host.dos.open("X.DAT", 1);
+      EXPECT_EQ(writing.error, row.open_to_write);
+      if (writing) host.dos.close(writing.value);
+      EXPECT_EQ(host.dos.find_first("X.DAT", 0).ok(), row.found);
+      const auto created = host.dos.create("X.DAT");
+      EXPECT_EQ(created.error, row.create);
+      if (created) host.dos.close(created.value);
+    });
+    // A refused create changes nothing, and what a link points to is never written.
+    EXPECT_EQ(fs::symlink_status(d / "X.DAT").type(), kind);
+    if (regular) {
+      EXPECT_EQ(d.read("X.DAT"), row.create == Ok ? "" : before);
+    }
+    if (d.exists("TARGET.DAT")) {
+      EXPECT_EQ(d.read("TARGET.DAT"), linked ? "" : "target");
+    }
+    EXPECT_FALSE(d.exists("GONE.DAT"));
+    // Delete takes the name, never what a link points to.
+    EXPECT_EQ(host.dos.remove("X.DAT").error, row.remove);
+    EXPECT_EQ(fs::exists(fs::symlink_status(d / "X.DAT")), row.remove != Ok);
+    if (!linked && d.exists("TARGET.DAT")) {
+      EXPECT_EQ(d.read("TARGET.DAT"), "target");
+    }
+  }
+}
+
+TEST_F(DosFilesTest, CreateRefusesAFileItMustNotBeAndLeavesItWhole) {
+  dir.write("IN.LST", "the input");
+  fs::create_hard_link(dir / "IN.LST", dir / "OUT.REF");
+  dir.write("OTHER.REF", "other");
+  const auto input = pc.dos.open("IN.LST");
+  ASSERT_TRUE(input);
+  const std::array inputs{pc.dos.file_info(input.value).value};
+  EXPECT_EQ(pc.dos.create("OUT.REF", pc::attribute::Archive, inputs).error,
+            pc::dos_error::AccessDenied);
+  EXPECT_EQ(dir.read("IN.LST"), "the input");
+  const auto other = pc.dos.create("OTHER.REF", pc::attribute::Archive, inputs);
+  ASSERT_TRUE(other);
+  pc.dos.close(other.value);
+  EXPECT_EQ(dir.read("OTHER.REF"), "");
+  const auto fresh = pc.dos.create("NEW.REF", pc::attribute::Archive, inputs);
+  ASSERT_TRUE(fresh);
+  pc.dos.close(fresh.value);
+  pc.dos.close(input.value);
 }
 
 TEST_F(DosFilesTest, RenameRefusesAnExistingNameAndDeleteRefusesReadOnly) {

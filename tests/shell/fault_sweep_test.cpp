@@ -3,7 +3,8 @@
 // each with the report on. The session is counted once without faults; then each call of each
 // kind fails in a session of its own. After every fault: no crash, a beep and the error path's
 // message for whatever failed, DIR_FILS.LST still there unless a complete reference was made
-// from it, and every report either complete or its run said it failed.
+// from it, DD2.REF either complete or not there, and every report either complete or its run
+// said it failed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -221,9 +222,12 @@ TEST(DriftdetFaultSweep, EveryCallOfAWholeSessionFailsOnceInTurn) {
         EXPECT_EQ(listing, Listing) << "the listing was changed";
       }
       EXPECT_EQ(faulty.files.at("DD1.REF"), Older) << "the older reference was changed";
-      // A reference that is not whole was reported as failed.
-      if (made.has_value() && made != reference) {
-        EXPECT_FALSE(faulty.steps[0].errors.empty()) << "an incomplete DD2.REF without a message";
+      // No half reference is ever left to be offered as a snapshot, and a missing one was
+      // reported as failed.
+      if (made.has_value()) {
+        EXPECT_EQ(made, reference) << "an incomplete DD2.REF was left behind";
+      } else {
+        EXPECT_FALSE(faulty.steps[0].errors.empty()) << "no DD2.REF and no message";
       }
       for (std::size_t i = 0; i < steps.size(); ++i) {
         const auto& step = faulty.steps[i];
