@@ -27,6 +27,31 @@ std::string describe(std::string_view what, const std::string& path, int error) 
   return std::string(what) + " '" + path + "': " + std::strerror(error);
 }
 
+// An existing listing is replaced only when it is a regular file that may be written: a
+// rename would put a regular file in place of a link, a FIFO or a device node, and a read-only
+// file is there to be kept.
+void check_replaceable(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    throw FatalError(describe("cannot use", path, errno));
+  }
+  const char* refusal = S_ISDIR(st.st_mode)           ? "it is a directory"
+                        : S_ISLNK(st.st_mode)         ? "it is a symbolic link"
+                        : !S_ISREG(st.st_mode)        ? "it is not a regular file"
+                        : (st.st_mode & S_IWUSR) == 0 ? "it is read-only"
+                                                      : nullptr;
+  if (refusal != nullptr) throw FatalError("cannot replace '" + path + "': " + refusal);
+}
+
+void flush_directory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The listing is in place; a directory that cannot be flushed does not undo that.
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
 mode_t creation_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -36,14 +61,17 @@ mode_t creation_mode() {
 }  // namespace
 
 ListingFile::ListingFile(std::string final_path) : final_path_(std::move(final_path)) {
+  buffer_.reserve(FlushSize + 4096);
+  if (to_stdout()) {
+    fd_ = STDOUT_FILENO;
+    return;
+  }
   const std::string dir = directory_of(final_path_);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) throw FatalError(describe("cannot use directory", dir, errno));
   dir_device_ = st.st_dev;
   dir_inode_ = st.st_ino;
-  if (::stat(final_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    throw FatalError("cannot write '" + final_path_ + "': it is a directory");
-  }
+  check_replaceable(final_path_);
 
   std::string pattern = (dir == "." ? std::string() : dir + (dir == "/" ? "" : "/")) + "." +
                         std::string(base_name(final_path_)) + ".XXXXXX";
@@ -51,11 +79,10 @@ ListingFile::ListingFile(std::string final_path) : final_path_(std::move(final_p
   if (fd_ < 0) throw FatalError(describe("cannot create a file in", dir, errno));
   temp_path_ = std::move(pattern);
   ::fchmod(fd_, creation_mode());
-  buffer_.reserve(FlushSize + 4096);
 }
 
 ListingFile::~ListingFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && !to_stdout()) ::close(fd_);
   abandon();
 }
 
@@ -83,16 +110,23 @@ void ListingFile::flush() {
 
 void ListingFile::commit() {
   flush();
+  if (to_stdout()) {
+    committed_ = true;
+    return;
+  }
   if (::fsync(fd_) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
   std::lock_guard lock(state_mutex_);
   if (removed_) throw FatalError("interrupted");
+  // Looked at again: something else may have taken the name while the tree was scanned.
+  check_replaceable(final_path_);
   if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
     throw FatalError(describe("cannot rename the listing to", final_path_, errno));
   }
   committed_ = true;
+  flush_directory(directory_of(final_path_));
 }
 
 void ListingFile::abandon() {

@@ -1,5 +1,6 @@
 // The listing is written to a temporary file beside its final name and renamed over it only
-// when complete, so an interrupted or failed scan never leaves a partial DIR_FILS.LST.
+// when complete, so an interrupted or failed scan never leaves a partial DIR_FILS.LST. The name
+// "-" writes it to standard output instead.
 #pragma once
 
 #include <sys/types.h>
@@ -18,7 +19,9 @@ class FatalError : public std::runtime_error {
 
 class ListingFile {
  public:
-  // Creates the temporary file in the directory of `final_path`. Throws FatalError.
+  // Creates the temporary file in the directory of `final_path`. Throws FatalError, also when
+  // `final_path` exists and is not a regular file that may be written (a link, a FIFO, a
+  // device, a directory, a read-only file): it is never replaced.
   explicit ListingFile(std::string final_path);
   ListingFile(const ListingFile&) = delete;
   ListingFile& operator=(const ListingFile&) = delete;
@@ -30,7 +33,8 @@ class ListingFile {
   void maybe_flush() {
     if (buffer_.size() >= FlushSize) flush();
   }
-  // Writes everything, flushes it to disk and renames it to the final name. Throws FatalError.
+  // Writes everything, flushes it to disk, renames it to the final name and flushes the
+  // directory, so that the new listing lasts. Throws FatalError.
   void commit();
 
   // Removes the temporary file now, unless already committed; safe to call from another thread
@@ -48,6 +52,7 @@ class ListingFile {
  private:
   static constexpr std::size_t FlushSize = 1 << 20;
   void flush();
+  bool to_stdout() const { return final_path_ == "-"; }
 
   std::string final_path_;
   std::string temp_path_;

@@ -19,17 +19,21 @@ std::string help_text() {
          "Write DIR_FILS.LST in the current directory: a DOS DIR/S listing of the directory\n"
          "tree DIR (default: the current directory) for DRIFTDET to compare.\n"
          "\n"
-         "  -o, --output=FILE        write the listing to FILE instead\n"
+         "  -o, --output=FILE        write the listing to FILE instead (- for standard\n"
+         "                           output)\n"
          "  -x, --cross-filesystems  also enter directories on other file systems\n"
          "  -q, --quiet              show no progress and no summary\n"
          "  -h, --help               show this help and exit\n"
          "  -V, --version            show the version and exit\n"
          "\n"
          "Directories are written as C:\\ paths (C:\\ is /). Symbolic links are listed, not\n"
-         "followed. The listing is replaced only when the scan is complete.\n"
+         "followed. The listing is replaced only when the scan is complete, and only if it\n"
+         "is a regular file that may be written: a symbolic link, FIFO, device, directory\n"
+         "or read-only file under its name is refused.\n"
          "\n"
-         "Exit status: 0 listing written; 1 listing written, but some directories or files\n"
-         "could not be read; 2 no listing written.\n";
+         "Exit status: 0 complete listing written; 1 listing written, but something was left\n"
+         "out (unreadable, vanished while scanned, or too deep for a listing); 2 no listing\n"
+         "written.\n";
 }
 
 std::string version_text() {

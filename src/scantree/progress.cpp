@@ -51,10 +51,14 @@ void Progress::clear_locked() {
 std::string summary_line(const ScanCounts& counts, const std::string& listing) {
   std::string line = "scantree: " + counted(counts.directories, "directory", "directories") + ", " +
                      counted(counts.files, "file", "files") + ", " +
-                     counted(counts.bytes, "byte", "bytes") + " listed in " + listing;
+                     counted(counts.bytes, "byte", "bytes") +
+                     (listing == "-" ? " listed on standard output" : " listed in " + listing);
   if (counts.left_out > 0) {
     line +=
         "; " + counted(counts.left_out, "directory", "directories") + " left out (path too long)";
+  }
+  if (counts.vanished > 0) {
+    line += "; " + counted(counts.vanished, "entry", "entries") + " vanished while scanned";
   }
   if (counts.faults > 0) line += "; " + counted(counts.faults, "warning", "warnings");
   return line + "\n";

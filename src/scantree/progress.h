@@ -13,7 +13,11 @@ struct ScanCounts {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
   std::uint64_t left_out = 0;  // directories whose heading would be too long
+  std::uint64_t vanished = 0;  // directories and files gone between being named and looked at
   std::uint64_t faults = 0;    // warnings about unreadable directories and files
+
+  // Whether anything of the tree is missing from the listing.
+  bool incomplete() const { return left_out > 0 || vanished > 0 || faults > 0; }
 };
 
 class Progress {

@@ -93,6 +93,12 @@ void Scanner::fault(const std::string& what, int error) {
   warn_(what + " '" + host_path_ + "': " + std::strerror(error));
 }
 
+void Scanner::left_out_vanished() {
+  ++counts_.vanished;
+  progress_.clear();
+  note_("vanished while scanned, left out: '" + host_path_ + "'");
+}
+
 void Scanner::run(const ScanSettings& settings) {
   settings_ = settings;
   root_is_slash_ = settings.root == "/";
@@ -225,11 +231,14 @@ void Scanner::read_entries(int fd, Frame& frame, bool holds_listing) {
       struct stat st {};
       if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
-        if (error == ENOENT) continue;  // gone since the directory was read
         const std::size_t keep = host_path_.size();
         if (host_path_.back() != '/') host_path_.push_back('/');
         host_path_.append(name, length);
-        fault("cannot read", error);
+        if (error == ENOENT) {
+          left_out_vanished();  // gone since the directory was read
+        } else {
+          fault("cannot read", error);
+        }
         host_path_.resize(keep);
         continue;
       }
@@ -288,7 +297,9 @@ void Scanner::visit_subdirectories(int fd, Frame& frame, std::int64_t self_mtime
           ::openat(fd, name_buffer_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (child < 0) {
         const int error = errno;
-        if (error != ENOENT) {
+        if (error == ENOENT) {
+          left_out_vanished();
+        } else {
           fault("cannot read directory", error);
           write_unreadable(dir, self_mtime);
         }

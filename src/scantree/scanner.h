@@ -24,8 +24,8 @@ using WarningSink = std::function<void(const std::string&)>;
 
 class Scanner {
  public:
-  // Warnings about unreadable directories and files count as faults; notes about directories
-  // left out do not.
+  // Warnings about unreadable directories and files count as faults; notes tell of what else is
+  // left out (too deep, vanished), which the counts keep apart.
   Scanner(ListingFile& listing, Progress& progress, WarningSink warn, WarningSink note);
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
@@ -45,6 +45,8 @@ class Scanner {
   void write_block_start(std::int64_t self_mtime, std::int64_t parent_mtime);
   void write_unreadable(const Entry& dir, std::int64_t parent_mtime);
   void fault(const std::string& what, int error);
+  // The entry at host_path_ was named by its directory but is gone.
+  void left_out_vanished();
   Frame& frame_at(std::size_t depth);
 
   ListingFile& listing_;

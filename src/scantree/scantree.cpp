@@ -58,7 +58,7 @@ int run(const Options& options) {
       const std::string summary = summary_line(counts, options.output);
       (void)!::write(STDERR_FILENO, summary.data(), summary.size());
     }
-    return counts.faults > 0 ? ExitListedWithWarnings : ExitListed;
+    return counts.incomplete() ? ExitListedWithWarnings : ExitListed;
   } catch (const FatalError& e) {
     say(e.what());
   } catch (const std::exception& e) {

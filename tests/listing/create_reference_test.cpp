@@ -6,14 +6,19 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/driftdet_fixture.h"
 #include "support/driftdet_rig.h"
+#include "support/finish_within.h"
 #include "support/screen.h"
 
 namespace {
@@ -291,6 +296,28 @@ TEST_F(CreateReferenceTest, MissingListing) {
   EXPECT_FALSE(rig.dir.exists("DD1.REF"));
 }
 
+// Only a regular file is a listing: nothing is read from a FIFO or a device, so nothing
+// blocks, spins or fills the disk.
+TEST_F(CreateReferenceTest, AListingThatIsNoRegularFileIsUnfound) {
+  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>>
+      kinds{
+          {"FIFO", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+          {"link to /dev/zero",
+           [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+          {"directory", [](const auto& path) { std::filesystem::create_directory(path); }},
+      };
+  for (const auto& [what, make] : kinds) {
+    SCOPED_TRACE(what);
+    make(rig.dir / "DIR_FILS.LST");
+    rig.script.key(Begin);
+    expect_message(2, "  \"DIR_FILS.LST\" unfound in current directory  PRESS A KEY", 0x0F);
+    rig.script.key(Space);
+    test::finish_within(30, what, [&] { EXPECT_TRUE(run()); });
+    EXPECT_FALSE(rig.dir.exists("DD1.REF"));
+    std::filesystem::remove(rig.dir / "DIR_FILS.LST");
+  }
+}
+
 TEST_F(CreateReferenceTest, NameThatCannotBeCreated) {
   write_listing(WorkedListing);
   rig.pc.dos.faults().fail(pc::DosCall::Create);
@@ -356,6 +383,41 @@ TEST_F(CreateReferenceTest, ListingThatCannotBeDeletedIsNamedBelowDone) {
   EXPECT_TRUE(rig.dir.exists("DIR_FILS.LST"));
   EXPECT_EQ(rig.dir.read("DD1.REF"), WorkedReference);
   EXPECT_EQ(mtime("DD1.REF"), listing_time);
+}
+
+// A listing that is no longer the file copied (a newer one renamed into place while the name
+// dialog waits, or the same file grown) is never deleted unconverted: it stays, with the note.
+TEST_F(CreateReferenceTest, AListingReplacedAfterBeginIsKeptWithTheNote) {
+  const std::string newer = WorkedListing + "Directory of C:\\NEWER\r\n";
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"renamed into place",
+       [&] {
+         rig.dir.write("NEWER.LST", newer);
+         std::filesystem::rename(rig.dir / "NEWER.LST", rig.dir / "DIR_FILS.LST");
+       }},
+      {"grown in place",
+       [&] {
+         std::ofstream(rig.dir / "DIR_FILS.LST", std::ios::app) << "Directory of C:\\NEWER\r\n";
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    write_listing(WorkedListing);
+    std::filesystem::remove(rig.dir / "DD1.REF");
+    rig.script.key(Begin);
+    rig.script.check([&](const pc::Video&) { change(); });
+    rig.script.key(Enter);
+    rig.script.check([](const pc::Video& video) {
+      EXPECT_EQ(test::row_text(video, 12), "                               DONE  PRESS A KEY");
+      EXPECT_EQ(test::row_text(video, 13),
+                "                      \"DIR_FILS.LST\" could not be deleted");
+    });
+    rig.script.key(Space);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(rig.dir.read("DIR_FILS.LST"), newer);
+    EXPECT_TRUE(rig.dir.read("DD1.REF").starts_with(WorkedReference));
+    listing::close_scanned_file(dd);
+  }
 }
 
 TEST_F(CreateReferenceTest, DisplayWithoutReferenceFilesComesBackToTheFirstScreen) {

@@ -98,6 +98,17 @@ TEST(Command, WritesDirFilsLstInTheCurrentDirectory) {
   EXPECT_TRUE(std::filesystem::exists(tree.work() + "/other.lst"));
 }
 
+TEST(Command, DashWritesTheListingToStandardOutput) {
+  TempTree tree;
+  tree.make_file("a.txt", 5);
+  const Result r = run_command(tree, {"-o", "-", tree.root()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "scantree: 1 directory, 1 file, 5 bytes listed on standard output\n");
+  EXPECT_EQ(parse_listing(r.out).total_files, 1u);
+  EXPECT_FALSE(std::filesystem::exists(tree.listing_path()));
+  EXPECT_FALSE(std::filesystem::exists(tree.work() + "/-"));
+}
+
 TEST(Command, MissingDirectoryWritesNothing) {
   TempTree tree;
   write_file(tree.listing_path(), "earlier listing");

@@ -74,7 +74,8 @@ TEST(HostileNames, PathsOverTheLimitAreLeftOut) {
     tree.make_dir(deep);
     tree.make_file(deep + "/file.txt", 1);
   }
-  ASSERT_EQ(tree.scan(), 0);
+  // A listing with something left out is written, but not called complete.
+  ASSERT_EQ(tree.scan(), 1);
   const ParsedListing parsed = parse_listing(tree.read_listing());
   const std::size_t root_length = location_of(tree.root()).size();
   std::size_t expected = 1;
