@@ -2,13 +2,18 @@
 #include "dirmend/flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "image.h"
 #include "pc/key_script.h"
+#include "support/finish_within.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
 
@@ -163,6 +168,30 @@ TEST_F(PatcherRun, RunningTwiceIsHarmless) {
   EXPECT_EQ(file("COMMAND.COM"), patched(original, MatchAt));
   EXPECT_EQ(file("COMMAND.BAK"), original);
   EXPECT_FALSE(dir.exists("COMMAND.$$$"));
+}
+
+// Only a regular file is COMMAND.COM: nothing blocks on a FIFO or reads a device, and nothing
+// is written.
+TEST(PatcherSpecialFiles, AnInterpreterThatIsNoRegularFileIsNotPresent) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds{
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+      {"directory", [](const fs::path& path) { fs::create_directory(path); }},
+  };
+  for (const auto& [what, make] : kinds) {
+    SCOPED_TRACE(what);
+    test::TempDir dir;
+    pc::KeyScript script;
+    pc::Pc pc{script, pc::PcSettings{.current_directory = dir.str()}};
+    make(dir / "COMMAND.COM");
+    const auto kind = fs::symlink_status(dir / "COMMAND.COM").type();
+    script.key(pc::keys::Enter);
+    test::finish_within(30, what, [&] { EXPECT_EQ(dirmend::run(pc), 0); });
+    EXPECT_EQ(test::row_text(pc.video, 8), "<<< \"COMMAND.COM\" NOT present >>>");
+    EXPECT_EQ(fs::symlink_status(dir / "COMMAND.COM").type(), kind);
+    EXPECT_FALSE(dir.exists("COMMAND.$$$"));
+    EXPECT_FALSE(dir.exists("COMMAND.BAK"));
+  }
 }
 
 // Files that fill the pieces exactly, or FileImage itself, go through whole.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -217,16 +218,24 @@ TEST_F(ReportRun, AReportInAMissingFolderAbandonsTheRunAndKeepsTheReportOn) {
   EXPECT_FALSE(dir.exists("NOFOLDER"));
 }
 
+// The report is never one of the two files the run reads, under any name: another spelling of
+// the older one, or a hard link to the newer one.
 TEST_F(ReportRun, AReportNamingAFileOfTheRunIsRefusedAndTheFileKept) {
   const Scenario s = grown(2, 2, 2);
   dir.write("DD1.REF", reference_file(s.older));
   dir.write("DD2.REF", reference_file(s.newer));
-  script.type("R").type("..\\" + dir.path().filename().string() + "\\dd1.ref").key(Enter);
-  script.type("Y");  // "File exist, replace it?"
-  script.type("N2").key(Enter).keys({Down, Enter});
-  create_error_shown();
-  menu_reads("YES").finish();
+  std::filesystem::create_hard_link(dir / "DD2.REF", dir / "LINK.TXT");
+  for (const std::string& path :
+       {"..\\" + dir.path().filename().string() + "\\dd1.ref", std::string("LINK.TXT")}) {
+    script.type("R").type(path).key(Enter);
+    script.type("Y");  // "File exist, replace it?"
+    script.type("N2").key(Enter).keys({Down, Enter});
+    create_error_shown();
+    menu_reads("YES");
+  }
+  finish();
   EXPECT_EQ(dir.read("DD1.REF"), reference_file(s.older));
+  EXPECT_EQ(dir.read("DD2.REF"), reference_file(s.newer));
 }
 
 TEST_F(ReportRun, AFullDiskAbandonsTheRunAndTheNextRunWritesTheWholeReportAgain) {
