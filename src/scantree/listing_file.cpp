@@ -100,7 +100,8 @@ void ListingFile::flush() {
     const ssize_t n = ::write(fd_, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw FatalError(describe("cannot write", temp_path_, errno));
+      throw FatalError(
+          describe("cannot write", to_stdout() ? "standard output" : temp_path_, errno));
     }
     data += n;
     left -= static_cast<std::size_t>(n);

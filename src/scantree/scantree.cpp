@@ -44,7 +44,9 @@ int run(const Options& options) {
     settings.cross_filesystems = options.cross_filesystems;
 
     ListingFile listing(options.output);
-    Progress progress(!options.quiet && ::isatty(STDERR_FILENO));
+    // A listing shown on the terminal leaves no room for a progress line beside it.
+    const bool listing_on_terminal = options.output == "-" && ::isatty(STDOUT_FILENO);
+    Progress progress(!options.quiet && ::isatty(STDERR_FILENO) && !listing_on_terminal);
     InterruptGuard guard([&listing, &progress] {
       listing.abandon();
       progress.stop();
