@@ -1,6 +1,7 @@
 // create_reference, the command behind C: turns DIR_FILS.LST into a reference file DDx.REF
 // holding only its location headers and file entries in reference form, with the listing's
-// date and time; the listing is deleted once the new file is safely on the disk.
+// date and time; the listing is deleted once the new file is safely on the disk, and only
+// while DIR_FILS.LST is still the file that was copied.
 #pragma once
 
 namespace shell {
