@@ -12,6 +12,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Find what changed on a disk between two directory listings (DRIFTDET, DIRMEND, SCANTREE)")
 set(CPACK_PACKAGE_CONTACT "DRIFTDET developers <maintainers@driftdet.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6, libssl3")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -1,8 +1,10 @@
 #include "scantree/listing_lines.h"
 
+#include <algorithm>
 #include <array>
 
 #include "scantree/cp437.h"
+#include "scantree/file_digest.h"
 
 namespace scantree {
 namespace {
@@ -21,11 +23,21 @@ void append_stamp(std::string& out, const DosStamp& stamp) {
   out.append(stamp.time.data(), stamp.time.size());
 }
 
-void append_long_name(std::string& out, std::size_t line_start, std::string_view long_name) {
+void append_long_name(std::string& out, std::size_t line_start, std::string_view long_name,
+                      std::size_t max_length = MaxLineLength) {
   if (long_name.empty()) return;
   out.push_back(' ');
   append_cp437(out, long_name);
-  if (out.size() - line_start > MaxLineLength) out.resize(line_start + MaxLineLength);
+  if (out.size() - line_start > max_length) out.resize(line_start + max_length);
+}
+
+void append_file_start(std::string& out, const ShortKey& key, std::uint64_t size,
+                       const DosStamp& stamp) {
+  out.append(key.data(), key.size());
+  append_padded_left(out, size_field(size), SizeWidth);
+  out.push_back(' ');
+  append_stamp(out, stamp);
+  static_assert(KeyWidth + SizeWidth + 1 + 16 == TimeEnd);
 }
 
 // A count and byte total as DIR writes them; the line keeps a leading blank whatever the
@@ -111,12 +123,21 @@ void append_directory_line(std::string& out, const ShortKey& key, const DosStamp
 void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
                       const DosStamp& stamp, std::string_view long_name) {
   const std::size_t start = out.size();
-  out.append(key.data(), key.size());
-  append_padded_left(out, size_field(size), SizeWidth);
-  out.push_back(' ');
-  append_stamp(out, stamp);
-  static_assert(KeyWidth + SizeWidth + 1 + 16 == TimeEnd);
+  append_file_start(out, key, size, stamp);
   append_long_name(out, start, long_name);
+  out.append(LineEnd);
+}
+
+void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+                               const DosStamp& stamp, std::string_view digest,
+                               std::string_view long_name) {
+  const std::size_t start = out.size();
+  append_file_start(out, key, size, stamp);
+  static_assert(TimeEnd + 1 == DigestColumn);
+  out.push_back(' ');
+  out.append(digest.substr(0, DigestDigits));
+  append_long_name(out, start, long_name,
+                   MaxLineLength - (DigestDigits - std::min(digest.size(), DigestDigits)));
   out.append(LineEnd);
 }
 

@@ -1,8 +1,9 @@
 // The lines of DIR_FILS.LST, each appended to an output buffer with its CR LF.
 //
 // Columns (from 0): a file line has its key in 0..12, the size right-aligned to end in 25, the
-// date MM-DD-YY in 27..34 and the time right-aligned to end in 42, then a blank and the long
-// name where the key does not show the name exactly. DRIFTDET reads a line with 'i' in column 1
+// date MM-DD-YY in 27..34 and the time right-aligned to end in 42, then (in a listing with
+// digests) a blank and the content digest, then a blank and the long name where the key does
+// not show the name exactly. DRIFTDET reads a line with 'i' in column 1
 // as a directory heading, a '<' in columns 13..18 or a blank column 0 as a line to skip, an 'o'
 // in column 1 as the grand-total heading, and every other line as a file.
 #pragma once
@@ -44,6 +45,14 @@ void append_directory_line(std::string& out, const ShortKey& key, const DosStamp
                            std::string_view long_name);
 void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
                       const DosStamp& stamp, std::string_view long_name);
+// Where a file line's content digest starts, in a listing with digests.
+inline constexpr std::size_t DigestColumn = 44;
+// A file line with a blank and `digest` after the time: 16 hexadecimal digits, or "-" for a
+// file without one. The long name after it is cut as though the digest had all 16 digits, so
+// that the name in a line never depends on whether the file could be read.
+void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+                               const DosStamp& stamp, std::string_view digest,
+                               std::string_view long_name);
 void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes);
 void append_total_heading(std::string& out);
 void append_free_line(std::string& out, std::uint64_t bytes_free);

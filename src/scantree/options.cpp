@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "scantree/exclude_rules.h"
+
 namespace scantree {
 namespace {
 
@@ -23,13 +25,21 @@ std::string help_text() {
          "                           output)\n"
          "  -x, --cross-filesystems  also enter directories on other file systems\n"
          "  -q, --quiet              show no progress and no summary\n"
+         "      --digest             add the first 16 hex digits of each file's SHA-256\n"
+         "      --exclude=PATTERN    leave out what matches PATTERN (repeatable)\n"
+         "      --exclude-from=FILE  leave out what matches a pattern of FILE\n"
          "  -h, --help               show this help and exit\n"
          "  -V, --version            show the version and exit\n"
          "\n"
          "Directories are written as C:\\ paths (C:\\ is /). Symbolic links are listed, not\n"
          "followed. The listing is replaced only when the scan is complete, and only if it\n"
          "is a regular file that may be written: a symbolic link, FIFO, device, directory\n"
-         "or read-only file under its name is refused.\n"
+         "or read-only file under its name is refused. Snapshot files beside the listing\n"
+         "(DIR_FILS.LST, DD*.REF) are never listed.\n"
+         "\n"
+         "A PATTERN without '/' is matched against every name, one with '/' against the\n"
+         "path from DIR; '*', '?' and [...] match within a name, '**' any number of names,\n"
+         "a trailing '/' directories only. A directory that matches is not entered.\n"
          "\n"
          "Exit status: 0 complete listing written; 1 listing written, but something was left\n"
          "out (unreadable, vanished while scanned, or too deep for a listing); 2 no listing\n"
@@ -73,10 +83,29 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
       o.output = arg.substr(9);
     } else if (arg.starts_with("-o")) {
       o.output = arg.substr(2);
+    } else if (arg == "--digest") {
+      o.digest = true;
+    } else if (arg == "--exclude" || arg == "--exclude-from") {
+      const bool file = arg == "--exclude-from";
+      if (i + 1 >= args.size()) {
+        return usage_error("option '" + std::string(arg) + "' needs a " +
+                           (file ? "file" : "pattern"));
+      }
+      (file ? o.exclude_files : o.excludes).emplace_back(args[++i]);
+    } else if (arg.starts_with("--exclude=")) {
+      o.excludes.emplace_back(arg.substr(10));
+    } else if (arg.starts_with("--exclude-from=")) {
+      o.exclude_files.emplace_back(arg.substr(15));
     } else {
       return usage_error("unknown option '" + std::string(arg) + "'");
     }
     if (o.output.empty()) return usage_error("the output file name is empty");
+    if (!o.excludes.empty() && !is_usable_pattern(o.excludes.back())) {
+      return usage_error("the pattern '" + o.excludes.back() + "' names nothing");
+    }
+    if (!o.exclude_files.empty() && o.exclude_files.back().empty()) {
+      return usage_error("the pattern file name is empty");
+    }
   }
   return parsed;
 }

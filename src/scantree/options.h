@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace scantree {
 
@@ -14,6 +15,9 @@ struct Options {
   std::string output = DefaultListing;
   bool cross_filesystems = false;
   bool quiet = false;
+  bool digest = false;                     // a content digest on every file line
+  std::vector<std::string> excludes;       // patterns of what to leave out
+  std::vector<std::string> exclude_files;  // files of such patterns
 };
 
 // Exit statuses.

@@ -27,8 +27,10 @@ void Progress::show(const ScanCounts& counts) {
   const std::lock_guard lock(mutex_);
   if (stopped_) return;
   on_screen_ = true;
-  write_stderr("\rscantree: " + counted(counts.directories, "directory", "directories") + ", " +
-               counted(counts.files, "file", "files") + "\033[K");
+  std::string line = "\rscantree: " + counted(counts.directories, "directory", "directories") +
+                     ", " + counted(counts.files, "file", "files");
+  if (hashing_) line += ", " + counted(counts.hashed, "byte", "bytes") + " hashed";
+  write_stderr(line + "\033[K");
 }
 
 void Progress::clear() {
@@ -49,6 +51,11 @@ void Progress::clear_locked() {
 }
 
 std::string summary_line(const ScanCounts& counts, const std::string& listing) {
+  std::string note;
+  if (counts.snapshots > 0) {
+    note = "scantree: left out " + counted(counts.snapshots, "snapshot file", "snapshot files") +
+           " of the listing's directory (listings, DD*.REF)\n";
+  }
   std::string line = "scantree: " + counted(counts.directories, "directory", "directories") + ", " +
                      counted(counts.files, "file", "files") + ", " +
                      counted(counts.bytes, "byte", "bytes") +
@@ -60,8 +67,9 @@ std::string summary_line(const ScanCounts& counts, const std::string& listing) {
   if (counts.vanished > 0) {
     line += "; " + counted(counts.vanished, "entry", "entries") + " vanished while scanned";
   }
+  if (counts.excluded > 0) line += "; " + grouped_number(counts.excluded) + " excluded by pattern";
   if (counts.faults > 0) line += "; " + counted(counts.faults, "warning", "warnings");
-  return line + "\n";
+  return note + line + "\n";
 }
 
 }  // namespace scantree

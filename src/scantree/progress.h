@@ -12,9 +12,12 @@ struct ScanCounts {
   std::uint64_t directories = 0;  // directories listed with a heading
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
-  std::uint64_t left_out = 0;  // directories whose heading would be too long
-  std::uint64_t vanished = 0;  // directories and files gone between being named and looked at
-  std::uint64_t faults = 0;    // warnings about unreadable directories and files
+  std::uint64_t left_out = 0;   // directories whose heading would be too long
+  std::uint64_t vanished = 0;   // directories and files gone between being named and looked at
+  std::uint64_t faults = 0;     // warnings about unreadable directories and files
+  std::uint64_t excluded = 0;   // entries that match an exclude pattern
+  std::uint64_t snapshots = 0;  // snapshot files beside the listing, not listed
+  std::uint64_t hashed = 0;     // bytes read for content digests
 
   // Whether anything of the tree is missing from the listing.
   bool incomplete() const { return left_out > 0 || vanished > 0 || faults > 0; }
@@ -22,8 +25,9 @@ struct ScanCounts {
 
 class Progress {
  public:
-  // `live`: show the updating line (stderr is a terminal and not quiet).
-  explicit Progress(bool live) : live_(live) {}
+  // `live`: show the updating line (stderr is a terminal and not quiet); `hashing`: it shows
+  // the bytes hashed too.
+  explicit Progress(bool live, bool hashing = false) : live_(live), hashing_(hashing) {}
 
   // Cheap enough to call for every directory and every few thousand files.
   void update(const ScanCounts& counts) {
@@ -47,6 +51,7 @@ class Progress {
   void clear_locked();
 
   bool live_;
+  bool hashing_;
   bool shown_ = false;
   std::int64_t last_ms_ = 0;
   std::mutex mutex_;  // orders the scan's writes against stop() from the signal watcher
@@ -55,7 +60,7 @@ class Progress {
 };
 
 // "scantree: 12 directories, 345 files, 6,789 bytes listed in DIR_FILS.LST" and the counts of
-// what was left out.
+// what was left out, preceded by a line on the snapshot files not listed, if any.
 std::string summary_line(const ScanCounts& counts, const std::string& listing);
 
 }  // namespace scantree

@@ -12,6 +12,7 @@
 #include "scantree/key_assignment.h"
 #include "scantree/listing_lines.h"
 #include "scantree/location_names.h"
+#include "scantree/snapshot_names.h"
 
 namespace scantree {
 
@@ -27,19 +28,9 @@ namespace {
 
 constexpr std::size_t DirentBufferSize = 256 * 1024;
 constexpr std::uint64_t ProgressEveryFiles = 4096;
-
-class FdCloser {
- public:
-  explicit FdCloser(int fd) : fd_(fd) {}
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-  ~FdCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
- private:
-  int fd_;
-};
+// Stands where a file line's digest goes until the digest is made.
+constexpr std::string_view PendingDigest = "................";
+static_assert(PendingDigest.size() == DigestDigits);
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
@@ -99,17 +90,36 @@ void Scanner::left_out_vanished() {
   note_("vanished while scanned, left out: '" + host_path_ + "'");
 }
 
+void Scanner::digest_fault(const std::string& path, const DigestOutcome& outcome) {
+  ++counts_.faults;
+  progress_.clear();
+  if (outcome.status == DigestOutcome::Status::Changed) {
+    warn_("changed while being read, listed without a digest: '" + path + "'");
+  } else {
+    warn_("cannot read '" + path + "': " + std::strerror(outcome.error));
+  }
+}
+
+void Scanner::show_progress(std::uint64_t files_so_far) {
+  if (!progress_.live()) return;
+  ScanCounts shown = counts_;
+  shown.files += files_so_far;
+  if (digests_) shown.hashed = digests_->hashed_bytes();
+  progress_.update(shown);
+}
+
 void Scanner::run(const ScanSettings& settings) {
   settings_ = settings;
   root_is_slash_ = settings.root == "/";
   host_path_ = settings.root;
+  relative_start_ = root_is_slash_ ? 1 : settings.root.size() + 1;
   location_ = root_location(settings.root);
 
   const int fd = ::open(settings.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     throw FatalError("cannot read directory '" + settings.root + "': " + std::strerror(errno));
   }
-  FdCloser closer(fd);
+  const auto root = std::make_shared<const OpenDirectory>(fd, settings.root);
   struct stat self {};
   if (::fstat(fd, &self) != 0) {
     throw FatalError("cannot read directory '" + settings.root + "': " + std::strerror(errno));
@@ -124,46 +134,57 @@ void Scanner::run(const ScanSettings& settings) {
   append_volume_lines(listing_.buffer(), have_fs ? static_cast<std::uint32_t>(fs.f_fsid) : 0);
   append_blank_line(listing_.buffer());
 
+  if (settings.digest) {
+    pool_ = std::make_unique<WorkPool>(available_processors());
+    digests_ = std::make_unique<DigestQueue>(
+        *pool_, listing_,
+        [this](const std::string& path, const DigestOutcome& outcome) {
+          digest_fault(path, outcome);
+        },
+        [this] { show_progress(); });
+  }
+
   if (location_.size() > MaxLocationLength) {
     ++counts_.left_out;
     progress_.clear();
     note_("path too long for the listing, left out: '" + host_path_ + "'");
   } else {
-    list_directory(fd, self, parent_mtime, 0);
+    list_directory(root, self, parent_mtime, 0);
   }
 
-  std::string& out = listing_.buffer();
-  append_total_heading(out);
-  append_totals_line(out, counts_.files, counts_.bytes);
-  append_free_line(out, have_fs ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0);
+  std::string& text = out();
+  append_total_heading(text);
+  append_totals_line(text, counts_.files, counts_.bytes);
+  append_free_line(text, have_fs ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0);
+  if (digests_) digests_->finish();
   progress_.clear();
 }
 
 void Scanner::write_block_start(std::int64_t self_mtime, std::int64_t parent_mtime) {
-  std::string& out = listing_.buffer();
-  append_heading(out, location_);
-  append_blank_line(out);
+  std::string& text = out();
+  append_heading(text, location_);
+  append_blank_line(text);
   // The root directory of a drive has no "." and ".." entries.
   if (!(root_is_slash_ && location_.size() == 3)) {
-    append_dot_line(out, ".", times_.stamp(self_mtime));
-    append_dot_line(out, "..", times_.stamp(parent_mtime));
+    append_dot_line(text, ".", times_.stamp(self_mtime));
+    append_dot_line(text, "..", times_.stamp(parent_mtime));
   }
   ++counts_.directories;
 }
 
 void Scanner::write_unreadable(const Entry& dir, std::int64_t parent_mtime) {
   write_block_start(dir.mtime, parent_mtime);
-  append_totals_line(listing_.buffer(), 0, 0);
-  append_blank_line(listing_.buffer());
-  listing_.maybe_flush();
+  append_totals_line(out(), 0, 0);
+  append_blank_line(out());
+  written();
 }
 
-void Scanner::list_directory(int fd, const struct stat& self, std::int64_t parent_mtime,
-                             std::size_t depth) {
+void Scanner::list_directory(const Directory& dir, const struct stat& self,
+                             std::int64_t parent_mtime, std::size_t depth) {
   write_block_start(mtime_of(self), parent_mtime);
   Frame& frame = frame_at(depth);
   read_entries(
-      fd, frame,
+      dir->fd(), frame,
       self.st_dev == listing_.directory_device() && self.st_ino == listing_.directory_inode());
 
   std::span<Entry> entries(frame.entries);
@@ -177,33 +198,52 @@ void Scanner::list_directory(int fd, const struct stat& self, std::int64_t paren
   std::sort(frame.files.begin(), frame.files.end(),
             [&](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
 
-  std::string& out = listing_.buffer();
   for (std::uint32_t i : frame.dirs) {
     const Entry& e = entries[i];
-    append_directory_line(out, e.key, times_.stamp(e.mtime),
+    append_directory_line(out(), e.key, times_.stamp(e.mtime),
                           e.show_long_name ? e.name : std::string_view{});
   }
   std::uint64_t bytes = 0;
+  write_files(dir, frame, bytes);
+  append_totals_line(out(), frame.files.size(), bytes);
+  append_blank_line(out());
+  written();
+  counts_.files += frame.files.size();
+  counts_.bytes += bytes;
+  show_progress();
+
+  visit_subdirectories(dir->fd(), frame, mtime_of(self), depth);
+}
+
+void Scanner::write_files(const Directory& dir, const Frame& frame, std::uint64_t& bytes) {
   for (std::uint32_t i : frame.files) {
-    const Entry& e = entries[i];
-    append_file_line(out, e.key, e.size, times_.stamp(e.mtime),
-                     e.show_long_name ? e.name : std::string_view{});
+    const Entry& e = frame.entries[i];
+    const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
+    const DosStamp& stamp = times_.stamp(e.mtime);
+    if (!digests_) {
+      append_file_line(out(), e.key, e.size, stamp, long_name);
+    } else if (S_ISREG(e.mode) || S_ISLNK(e.mode)) {
+      std::string& text = digests_->text();
+      const std::size_t line_start = text.size();
+      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name);
+      const ListedFile listed{.device = e.device,
+                              .inode = e.inode,
+                              .size = e.size,
+                              .mtime = {static_cast<time_t>(e.mtime), e.mtime_nsec},
+                              .symbolic_link = S_ISLNK(e.mode)};
+      digests_->add(line_start + DigestColumn, dir, e.name, listed);
+    } else {
+      // A FIFO, socket or device has no content to digest.
+      append_digested_file_line(out(), e.key, e.size, stamp, "-", long_name);
+    }
     bytes += e.size;
-    listing_.maybe_flush();
+    written();
     if (e.size > LargestListedSize) {
       progress_.clear();
       note_("size too large for the listing, shown as " + std::to_string(LargestListedSize) +
-            ": '" + host_path_ + (host_path_.back() == '/' ? "" : "/") + std::string(e.name) + "'");
+            ": '" + dir->path_of(e.name) + "'");
     }
   }
-  append_totals_line(out, frame.files.size(), bytes);
-  append_blank_line(out);
-  listing_.maybe_flush();
-  counts_.files += frame.files.size();
-  counts_.bytes += bytes;
-  progress_.update(counts_);
-
-  visit_subdirectories(fd, frame, mtime_of(self), depth);
 }
 
 void Scanner::read_entries(int fd, Frame& frame, bool holds_listing) {
@@ -224,10 +264,17 @@ void Scanner::read_entries(int fd, Frame& frame, bool holds_listing) {
       const char* name = d->d_name;
       if (is_dot_or_dotdot(name)) continue;
       const std::size_t length = std::strlen(name);
-      if (holds_listing) {
-        const std::string_view view(name, length);
-        if (view == listing_.final_name() || view == listing_.temp_name()) continue;
+      const std::string_view view(name, length);
+      if (holds_listing && (view == listing_.final_name() || view == listing_.temp_name())) {
+        // This run's own temporary file is no snapshot anyone kept.
+        if (view == listing_.final_name()) ++counts_.snapshots;
+        continue;
       }
+      // Matched before the entry is looked at where its name (and kind) suffice, so that what
+      // is excluded cannot cause a warning.
+      const ExcludeRules& exclude = settings_.exclude;
+      const bool match_now = !exclude.empty() && (d->d_type != DT_UNKNOWN || !exclude.uses_kind());
+      if (match_now && excluded(view, d->d_type == DT_DIR)) continue;
       struct stat st {};
       if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
@@ -242,23 +289,28 @@ void Scanner::read_entries(int fd, Frame& frame, bool holds_listing) {
         host_path_.resize(keep);
         continue;
       }
+      if (!exclude.empty() && !match_now && excluded(view, S_ISDIR(st.st_mode))) continue;
+      if (holds_listing && !S_ISDIR(st.st_mode) && is_snapshot_name(view)) {
+        ++counts_.snapshots;
+        continue;
+      }
       Entry& e = frame.entries.emplace_back();
       e.name_offset = static_cast<std::uint32_t>(frame.names.size());
       frame.names.append(name, length);
       e.mtime = mtime_of(st);
+      e.mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
+      e.mode = st.st_mode & S_IFMT;
+      e.device = st.st_dev;
+      e.inode = st.st_ino;
       if (S_ISDIR(st.st_mode)) {
         e.kind = EntryKind::Directory;
-        e.device = st.st_dev;
-        e.inode = st.st_ino;
       } else {
         e.kind = EntryKind::File;
         e.size = listed_size(st);
       }
       if (++since_progress == ProgressEveryFiles) {
         since_progress = 0;
-        ScanCounts shown = counts_;
-        shown.files += frame.entries.size();
-        progress_.update(shown);
+        show_progress(frame.entries.size());
       }
     }
   }
@@ -271,6 +323,19 @@ void Scanner::read_entries(int fd, Frame& frame, bool holds_listing) {
     e.name = pool.substr(e.name_offset, end - e.name_offset);
     ++i;
   }
+}
+
+bool Scanner::excluded(std::string_view name, bool is_directory) {
+  std::string_view path = name;
+  if (settings_.exclude.uses_paths() && host_path_.size() > relative_start_) {
+    match_path_.assign(host_path_, relative_start_);
+    match_path_.push_back('/');
+    match_path_.append(name);
+    path = match_path_;
+  }
+  if (!settings_.exclude.excludes(path, name, is_directory)) return false;
+  ++counts_.excluded;
+  return true;
 }
 
 void Scanner::visit_subdirectories(int fd, Frame& frame, std::int64_t self_mtime,
@@ -304,10 +369,10 @@ void Scanner::visit_subdirectories(int fd, Frame& frame, std::int64_t self_mtime
           write_unreadable(dir, self_mtime);
         }
       } else {
-        FdCloser closer(child);
+        const auto opened = std::make_shared<const OpenDirectory>(child, host_path_);
         struct stat self {};
         if (::fstat(child, &self) != 0) self = {};
-        list_directory(child, self, self_mtime, depth + 1);
+        list_directory(opened, self, self_mtime, depth + 1);
       }
     }
     location_.resize(location_length);

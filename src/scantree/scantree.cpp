@@ -42,11 +42,15 @@ int run(const Options& options) {
     ScanSettings settings;
     settings.root = canonical_directory(options.directory);
     settings.cross_filesystems = options.cross_filesystems;
+    settings.digest = options.digest;
+    for (const std::string& pattern : options.excludes) settings.exclude.add(pattern);
+    for (const std::string& file : options.exclude_files) settings.exclude.add_file(file);
 
     ListingFile listing(options.output);
     // A listing shown on the terminal leaves no room for a progress line beside it.
     const bool listing_on_terminal = options.output == "-" && ::isatty(STDOUT_FILENO);
-    Progress progress(!options.quiet && ::isatty(STDERR_FILENO) && !listing_on_terminal);
+    Progress progress(!options.quiet && ::isatty(STDERR_FILENO) && !listing_on_terminal,
+                      options.digest);
     InterruptGuard guard([&listing, &progress] {
       listing.abandon();
       progress.stop();

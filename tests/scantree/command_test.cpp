@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "tree_fixture.h"
@@ -75,8 +76,16 @@ TEST(Command, HelpVersionAndUsageErrors) {
   const Result version = run_command(tree, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("scantree ")) << version.out;
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--bogus"}, {"a", "b"}, {"--output"}, {"--output="}}) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bogus"},
+                                              {"a", "b"},
+                                              {"--output"},
+                                              {"--output="},
+                                              {"--exclude"},
+                                              {"--exclude="},
+                                              {"--exclude=//"},
+                                              {"--exclude-from"},
+                                              {"--exclude-from="},
+                                              {"--digest=yes"}}) {
     const Result r = run_command(tree, bad);
     EXPECT_EQ(r.status, 2) << bad[0];
     EXPECT_NE(r.err.find("scantree: "), std::string::npos) << r.err;
@@ -144,6 +153,92 @@ TEST(Command, UnreadableDirectoryIsWarnedAboutAndKeepsItsHeading) {
   EXPECT_TRUE(parsed.directories[2].files.empty());
   EXPECT_TRUE(parsed.directories[3].location.ends_with("\\unsearchable"));
   EXPECT_EQ(parsed.total_files, 1u);
+}
+
+TEST(Command, UnreadableFileGetsNoDigestAndAWarning) {
+  TempTree tree;
+  write_file(tree.path("open.txt"), "abc");
+  write_file(tree.path("shut.txt"), "secret");
+  ::chmod(tree.work().c_str(), 0777);
+  ::chmod(tree.path("shut.txt").c_str(), 0);
+  const Result r = run_command(tree, {"--digest", tree.root()}, /*drop_root=*/true);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot read '" + tree.path("shut.txt") + "': Permission denied"),
+            std::string::npos)
+      << r.err;
+  const ParsedListing parsed = parse_listing(tree.read_listing(), /*digests=*/true);
+  ASSERT_EQ(parsed.directories.size(), 1u);
+  ASSERT_EQ(parsed.directories[0].files.size(), 2u);
+  EXPECT_EQ(parsed.directories[0].files[0].digest, "ba7816bf8f01cfea");
+  EXPECT_EQ(parsed.directories[0].files[1].digest, "-");
+  EXPECT_EQ(parsed.directories[0].files[1].long_name, "shut.txt");
+}
+
+TEST(Command, ExcludedDirectoryIsNeverOpened) {
+  TempTree tree;
+  tree.make_dir("private");
+  tree.make_file("private/x.txt");
+  tree.make_file("kept.txt");
+  ::chmod(tree.work().c_str(), 0777);
+  ::chmod(tree.path("private").c_str(), 0);
+  write_file(tree.work() + "/patterns", "# nothing of it can be read\nprivate/\n");
+  const Result r =
+      run_command(tree, {"--exclude-from", "patterns", tree.root()}, /*drop_root=*/true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "scantree: 1 directory, 1 file, 0 bytes listed in DIR_FILS.LST; 1 excluded by "
+            "pattern\n");
+  const Result missing = run_command(tree, {"--exclude-from=nowhere", tree.root()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read pattern file 'nowhere'"), std::string::npos)
+      << missing.err;
+}
+
+// Run from a snapshot directory inside the tree it scans, scantree lists none of the snapshot
+// files there: earlier listings, references, its own temporary file.
+TEST(Command, SnapshotFilesBesideTheListingAreNotListed) {
+  TempTree tree;
+  tree.make_dir("snapshots");
+  tree.make_dir("other");
+  for (const char* name :
+       {"snapshots/DD1.REF", "snapshots/dd2.ref", "snapshots/DD.REF", "snapshots/DIR_FILS.LST",
+        "snapshots/notes.txt", "snapshots/DD1.REF.bak", "other/DD1.REF", "other/DIR_FILS.LST"}) {
+    write_file(tree.path(name), "x");
+  }
+  tree.make_dir("snapshots/DD3.REF");  // a directory is no snapshot
+  ASSERT_EQ(::symlink("snapshots", tree.path("link").c_str()), 0);
+  const std::string snapshots = tree.path("snapshots");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string listing;
+  } cases[] = {
+      {"from the snapshot directory", {tree.root()}, snapshots + "/DIR_FILS.LST"},
+      {"to it through a link",
+       {"-o", tree.path("link/DIR_FILS.LST"), tree.root()},
+       snapshots + "/DIR_FILS.LST"},
+      {"under another name", {"-o", "new.lst", tree.root()}, snapshots + "/new.lst"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const pid_t pid = start(c.args, snapshots, tree.work() + "/out", tree.work() + "/err", false);
+    EXPECT_EQ(wait_for(pid), 0);
+    const std::string err = read_file(tree.work() + "/err");
+    EXPECT_TRUE(err.starts_with("scantree: left out 4 snapshot files of the listing's directory"))
+        << err;
+    const ParsedListing parsed = parse_listing(read_file(c.listing));
+    std::set<std::string> listed;
+    for (const ListedDirectory& dir : parsed.directories) {
+      const std::string below = dir.location.substr(location_of(tree.root()).size());
+      for (const ListedFile& f : dir.files) {
+        listed.insert(below + "\\" + (f.long_name.empty() ? f.key : f.long_name));
+      }
+    }
+    EXPECT_EQ(listed,
+              (std::set<std::string>{"\\link", "\\other\\DD1      REF ", "\\other\\DIR_FILS LST ",
+                                     "\\snapshots\\DD1.REF.bak", "\\snapshots\\notes.txt"}));
+    EXPECT_EQ(parsed.directories.size(), 4u);  // the root, other, snapshots, snapshots/DD3.REF
+  }
 }
 
 TEST(Command, OutputThatCannotBeWrittenIsAFailure) {

@@ -72,6 +72,17 @@ TEST(ListingLines, LongNamesAreCutToTheLongestLine) {
   out.clear();
   append_directory_line(out, key_of("AB1234~1"), stamp("01-01-24", "1:00a"), std::string(255, 'x'));
   EXPECT_EQ(out.size(), MaxLineLength + 2);
+  // With a digest the name is cut shorter, by the same amount whether the digest is there.
+  out.clear();
+  append_digested_file_line(out, key_of("AB1234~1"), 1, stamp("01-01-24", "1:00a"),
+                            "0123456789abcdef", std::string(255, 'x'));
+  EXPECT_EQ(out.size(), MaxLineLength + 2);
+  EXPECT_EQ(out.substr(DigestColumn - 1, 18), " 0123456789abcdef ");
+  std::string unread;
+  append_digested_file_line(unread, key_of("AB1234~1"), 1, stamp("01-01-24", "1:00a"), "-",
+                            std::string(255, 'x'));
+  EXPECT_EQ(unread.substr(DigestColumn - 1, 3), " - ");
+  EXPECT_EQ(unread.substr(DigestColumn + 2), out.substr(DigestColumn + 17));
 }
 
 TEST(ListingLines, CountLinesAlwaysBeginWithABlank) {

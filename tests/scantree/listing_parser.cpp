@@ -76,7 +76,7 @@ void check_stamp(const std::string& line) {
 
 }  // namespace
 
-ParsedListing parse_listing(const std::string& text) {
+ParsedListing parse_listing(const std::string& text, bool digests) {
   ParsedListing parsed;
   const std::vector<std::string> lines = split_lines(text);
   for (const std::string& line : lines) {
@@ -147,7 +147,17 @@ ParsedListing parse_listing(const std::string& text) {
       check_stamp(line);
       file.date = line.substr(27, 8);
       file.time = trim(line.substr(35, 8));
-      if (line.size() > 44) file.long_name = line.substr(44);
+      std::size_t name_at = 44;
+      if (digests) {
+        const auto end = std::min(line.find(' ', 44), line.size());
+        file.digest = line.substr(44, end - 44);
+        EXPECT_TRUE(file.digest == "-" ||
+                    (file.digest.size() == 16 &&
+                     file.digest.find_first_not_of("0123456789abcdef") == std::string::npos))
+            << "digest: " << line;
+        name_at = end + 1;
+      }
+      if (line.size() > name_at) file.long_name = line.substr(name_at);
       if (!dir.files.empty()) {
         EXPECT_LT(dir.files.back().key, file.key) << "key order: " << line;
       }

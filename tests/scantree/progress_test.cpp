@@ -52,4 +52,11 @@ TEST(Progress, StoppedLineIsWipedAndNeverDrawnAgain) {
   EXPECT_EQ(captured.text(), "\rscantree: 3 directories, 7 files\033[K\r\033[K");
 }
 
+TEST(Progress, ShowsTheBytesHashedWhenMakingDigests) {
+  CapturedStderr captured;
+  scantree::Progress progress(true, /*hashing=*/true);
+  progress.update({.directories = 1, .files = 2, .hashed = 1'234'567});
+  EXPECT_EQ(captured.text(), "\rscantree: 1 directory, 2 files, 1,234,567 bytes hashed\033[K");
+}
+
 }  // namespace

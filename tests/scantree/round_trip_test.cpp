@@ -119,5 +119,41 @@ TEST_F(RoundTrip, NewMissingAndChangedReportWhatChanged) {
   EXPECT_EQ(changed_totals[2], " 2 File/s changed (usually due to modification)");
 }
 
+// A content change that keeps the size and the modification time (as `touch -r` restores it):
+// with digests D reports exactly that file, with "0 bytes dif."; without them nobody can see it.
+class DigestRoundTrip : public RoundTrip, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DigestRoundTrip, ContentChangeAtTheSameSizeAndTimeIsAChangedFile) {
+  const bool digest = GetParam();
+  ASSERT_EQ(tree.scan({.digest = digest}), 0);
+  script.type("cb").key(Enter).check([&](const pc::Video&) {
+    const std::string two = tree.path("A/two.txt");
+    struct stat before {};
+    ASSERT_EQ(::stat(two.c_str(), &before), 0);
+    write_file(two, "12345");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, two.c_str(), times, 0), 0);
+    ASSERT_EQ(tree.scan({.digest = digest}), 0);
+  });
+  script.key(Space);
+  std::vector<std::string> rows, totals;
+  compare("dc", rows, totals);
+  script.type("x");
+  ASSERT_EQ(shell::run_driftdet(pc), 0);
+
+  if (digest) {
+    ASSERT_EQ(rows.size(), 2u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "Old LOC " + root + "\\A");
+    EXPECT_TRUE(rows[1].starts_with("TWO      TXT             5 03-14-24  9:05a ")) << rows[1];
+    EXPECT_TRUE(rows[1].ends_with(" 0 bytes dif.")) << rows[1];
+    EXPECT_EQ(totals[2], " 1 File/s changed (usually due to modification)");
+  } else {
+    EXPECT_TRUE(rows.empty()) << ::testing::PrintToString(rows);
+    EXPECT_EQ(totals[2], " 0 File/s changed (usually due to modification)");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutDigests, DigestRoundTrip, ::testing::Bool());
+
 }  // namespace
 }  // namespace scantree_test

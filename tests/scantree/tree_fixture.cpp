@@ -82,8 +82,7 @@ void TempTree::stamp_all(std::int64_t seconds) const {
   ::utimensat(AT_FDCWD, root_.c_str(), times, 0);
 }
 
-int TempTree::scan() const {
-  scantree::Options options;
+int TempTree::scan(scantree::Options options) const {
   options.directory = root_;
   options.output = listing_path();
   options.quiet = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/line_format.h"
+#include "scantree/options.h"
 
 namespace scantree_test {
 
@@ -40,9 +41,9 @@ class TempTree {
   // Sets the modification time of every entry of the tree (not following links).
   void stamp_all(std::int64_t seconds = FixedTime) const;
 
-  // Runs scantree in this process on root() with --output work()/DIR_FILS.LST --quiet; returns
-  // the exit status.
-  int scan() const;
+  // Runs scantree in this process on root() with --output work()/DIR_FILS.LST --quiet and the
+  // other settings of `options`; returns the exit status.
+  int scan(scantree::Options options = {}) const;
   std::string listing_path() const { return work_ + "/DIR_FILS.LST"; }
   std::string read_listing() const;
 
@@ -70,7 +71,8 @@ struct ListedFile {
   std::uint64_t size = 0;
   std::string date;       // MM-DD-YY
   std::string time;       // h:mma
-  std::string long_name;  // after the time, if any
+  std::string long_name;  // after the time (and the digest), if any
+  std::string digest;     // in a listing with digests: 16 hexadecimal digits or "-"
 };
 
 struct ListedDirectory {
@@ -86,8 +88,9 @@ struct ParsedListing {
 };
 
 // Checks every line of a listing against the DIR/S layout and DRIFTDET's line rules (kinds,
-// columns, totals, Location order, line length) and gives its content.
-ParsedListing parse_listing(const std::string& text);
+// columns, totals, Location order, line length) and gives its content. With `digests`, every
+// file line must carry one.
+ParsedListing parse_listing(const std::string& text, bool digests = false);
 
 // Key by long name (or by the key's own name form when none follows) for one Location.
 std::string key_of(const ListedDirectory& dir, std::string_view long_name);
