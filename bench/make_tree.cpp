@@ -1,20 +1,29 @@
 // Makes a directory tree for timing scantree: 100 directories of 10 sub-directories each, the
 // files spread evenly over the sub-directories; half of the names are DOS 8.3 names, half long
 // names, with sizes from 0 to a few megabytes (sparse, so the tree costs no disk space).
+// With MAX_BYTES the files hold real content instead (for timing digests), of sizes from 0 to
+// MAX_BYTES, different in every file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s DIR FILES\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s DIR FILES [MAX_BYTES]\n", argv[0]);
     return 2;
   }
   const std::string root = argv[1];
   const long files = std::atol(argv[2]);
+  const long max_bytes = argc == 4 ? std::atol(argv[3]) : 0;
+  std::vector<unsigned char> content(static_cast<std::size_t>(max_bytes));
+  std::uint64_t random = 0x9E3779B97F4A7C15u;
   constexpr int Top = 100;
   constexpr int Sub = 10;
   if (::mkdir(root.c_str(), 0755) != 0) {
@@ -39,7 +48,21 @@ int main(int argc, char** argv) {
           std::perror(name.c_str());
           return 1;
         }
-        if (::ftruncate(fd, (made * 7919) % 5'000'000) != 0) std::perror("ftruncate");
+        if (max_bytes == 0) {
+          if (::ftruncate(fd, (made * 7919) % 5'000'000) != 0) std::perror("ftruncate");
+        } else {
+          const auto length = static_cast<std::size_t>((made * 7919) % (max_bytes + 1));
+          for (std::size_t i = 0; i < length; i += 8) {
+            random ^= random << 13;
+            random ^= random >> 7;
+            random ^= random << 17;
+            std::memcpy(content.data() + i, &random, std::min<std::size_t>(8, length - i));
+          }
+          if (::write(fd, content.data(), length) != static_cast<ssize_t>(length)) {
+            std::perror(name.c_str());
+            return 1;
+          }
+        }
         ::close(fd);
       }
       ::close(dfd);

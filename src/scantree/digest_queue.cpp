@@ -52,23 +52,32 @@ void DigestQueue::add(std::size_t at, const std::shared_ptr<const OpenDirectory>
     const std::lock_guard lock(mutex_);
     ++running_;
   }
-  pool_.submit([this, &job](std::size_t worker) {
+  auto task = [this, &job](std::size_t worker) {
     DigestOutcome outcome;
     try {
       outcome = hashers_[worker]->digest(job.directory->fd(), job.name.c_str(), job.listed, hashed_,
                                          cancelled_);
     } catch (const std::exception&) {
-      outcome.status = DigestOutcome::Status::Unreadable;
-      outcome.error = EIO;
+      outcome = {.status = DigestOutcome::Status::Unreadable, .error = EIO};
     }
-    job.outcome = outcome;
-    // Notified under the lock: once the waiter sees the job done, the queue may go away.
-    const std::lock_guard lock(mutex_);
-    job.done.store(true, std::memory_order_release);
-    --running_;
-    done_.notify_one();
-  });
+    complete(job, outcome);
+  };
+  try {
+    pool_.submit(std::move(task));
+  } catch (...) {
+    complete(job, {.status = DigestOutcome::Status::Unreadable, .error = ENOMEM});
+    throw;
+  }
   drain(false);
+}
+
+void DigestQueue::complete(Job& job, const DigestOutcome& outcome) {
+  job.outcome = outcome;
+  // Notified under the lock: once the waiter sees the job done, the queue may go away.
+  const std::lock_guard lock(mutex_);
+  job.done.store(true, std::memory_order_release);
+  --running_;
+  done_.notify_one();
 }
 
 void DigestQueue::write_ready() {

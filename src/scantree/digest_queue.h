@@ -54,6 +54,7 @@ class DigestQueue {
   // bounds, or for all of them when `everything`.
   void drain(bool everything);
   void wait_for(const Job& job);
+  void complete(Job& job, const DigestOutcome& outcome);
 
   WorkPool& pool_;
   ListingFile& listing_;

@@ -6,13 +6,21 @@
 namespace scantree {
 
 WorkPool::WorkPool(std::size_t threads) {
-  threads_.reserve(std::max<std::size_t>(threads, 1));
-  for (std::size_t i = 0; i < std::max<std::size_t>(threads, 1); ++i) {
-    threads_.emplace_back([this, i] { work(i); });
+  threads = std::max<std::size_t>(threads, 1);
+  threads_.reserve(threads);
+  try {
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this, i] { work(i); });
+  } catch (...) {
+    stop();  // the threads already running must not outlive a pool that was never made
+    throw;
   }
 }
 
 WorkPool::~WorkPool() {
+  stop();
+}
+
+void WorkPool::stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;

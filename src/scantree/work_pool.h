@@ -29,6 +29,7 @@ class WorkPool {
 
  private:
   void work(std::size_t worker);
+  void stop();
 
   std::mutex mutex_;
   std::condition_variable wake_;
