@@ -60,6 +60,11 @@ TEST(ExcludePatterns, MatchNamesAtAnyDepthAndPathsFromTheRoot) {
       {"?", "\xC3\xA9", false, true},
       {"??", "\xC3\xA9", false, false},
       {"caf?", "caf\xC3\xA9", false, true},
+      {"a?b",
+       "a\xFF"
+       "b",
+       false, true},                    // a byte of no UTF-8 sequence is one character
+      {"??", "\xC0\xAF", false, true},  // and so is each byte of an overlong form
       {"[ab]*", "bx", false, true},
       {"[!ab]*", "bx", false, false},
       {"[^ab]*", "cx", false, true},
