@@ -156,8 +156,9 @@ DigestOutcome FileHasher::digest_link(int directory_fd, const char* name,
   // A link never changes in place, so what is read is what was listed.
   const ssize_t n = ::readlinkat(fd, "", reinterpret_cast<char*>(buffer_.data()), buffer_.size());
   if (n < 0) return failed(Status::Unreadable, errno);
-  if (static_cast<std::size_t>(n) == buffer_.size())
+  if (static_cast<std::size_t>(n) == buffer_.size()) {
     return failed(Status::Unreadable, ENAMETOOLONG);
+  }
   DigestOutcome outcome;
   outcome.text = digest_of({buffer_.data(), static_cast<std::size_t>(n)});
   return outcome;
