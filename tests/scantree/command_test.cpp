@@ -250,7 +250,7 @@ TEST(Command, OutputThatCannotBeWrittenIsAFailure) {
 }
 
 // Kills a scan half-way through a tree big enough to take a while; for every signal the earlier
-// listing must stay as it was.
+// listing must stay as it was, also while threads are hashing.
 TEST(Command, InterruptedScanLeavesTheEarlierListingUntouched) {
   TempTree tree;
   for (int d = 0; d < 100; ++d) {
@@ -258,39 +258,49 @@ TEST(Command, InterruptedScanLeavesTheEarlierListingUntouched) {
     tree.make_dir(dir);
     for (int f = 0; f < 1000; ++f) tree.make_file(dir + "/a long file name " + std::to_string(f));
   }
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-    SCOPED_TRACE(::strsignal(sig));
-    const std::string earlier = "an earlier listing\r\n";
-    write_file(tree.listing_path(), earlier);
-    const pid_t pid = start({"--quiet", tree.root()}, tree.work(), "/dev/null", "/dev/null", false);
-    // Wait until the scan has written part of its listing, then stop it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool half_way = false;
-    while (!half_way && std::chrono::steady_clock::now() < deadline) {
-      for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
-        std::error_code ec;
-        if (e.path().filename() != "DIR_FILS.LST" && e.file_size(ec) > 0 && !ec) half_way = true;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<int> signals;
+  } runs[] = {
+      {"plain", {"--quiet", tree.root()}, {SIGINT, SIGTERM, SIGHUP, SIGKILL}},
+      {"with digests", {"--quiet", "--digest", tree.root()}, {SIGINT, SIGTERM, SIGHUP}},
+  };
+  for (const auto& [what, args, signals] : runs) {
+    for (const int sig : signals) {
+      SCOPED_TRACE(std::string(what) + ", " + ::strsignal(sig));
+      const std::string earlier = "an earlier listing\r\n";
+      write_file(tree.listing_path(), earlier);
+      const pid_t pid = start(args, tree.work(), "/dev/null", "/dev/null", false);
+      // Wait until the scan has written part of its listing, then stop it.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      bool half_way = false;
+      while (!half_way && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
+          std::error_code ec;
+          if (e.path().filename() != "DIR_FILS.LST" && e.file_size(ec) > 0 && !ec) half_way = true;
+        }
+        if (!half_way) std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      if (!half_way) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(half_way) << "the scan never wrote anything";
-    ::kill(pid, sig);
-    const int status = wait_for(pid);
-    if (status >= 0) {
-      ADD_FAILURE() << "the scan finished before it could be interrupted";
-      continue;
-    }
-    EXPECT_EQ(status, -sig);
-    EXPECT_EQ(read_file(tree.listing_path()), earlier);
-    std::vector<std::string> left;
-    for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
-      if (e.path().filename() != "DIR_FILS.LST") left.push_back(e.path().filename());
-    }
-    if (sig == SIGKILL) {
-      // Nothing can clean up after SIGKILL; the stray temporary file is never the listing.
-      for (const auto& name : left) std::filesystem::remove(tree.work() + "/" + name);
-    } else {
-      EXPECT_TRUE(left.empty()) << "temporary file left behind: " << left[0];
+      ASSERT_TRUE(half_way) << "the scan never wrote anything";
+      ::kill(pid, sig);
+      const int status = wait_for(pid);
+      if (status >= 0) {
+        ADD_FAILURE() << "the scan finished before it could be interrupted";
+        continue;
+      }
+      EXPECT_EQ(status, -sig);
+      EXPECT_EQ(read_file(tree.listing_path()), earlier);
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(tree.work())) {
+        if (e.path().filename() != "DIR_FILS.LST") left.push_back(e.path().filename());
+      }
+      if (sig == SIGKILL) {
+        // Nothing can clean up after SIGKILL; the stray temporary file is never the listing.
+        for (const auto& name : left) std::filesystem::remove(tree.work() + "/" + name);
+      } else {
+        EXPECT_TRUE(left.empty()) << "temporary file left behind: " << left[0];
+      }
     }
   }
 }
