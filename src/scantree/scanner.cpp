@@ -135,6 +135,8 @@ void Scanner::run(const ScanSettings& settings) {
   append_blank_line(listing_.buffer());
 
   if (settings.digest) {
+    // Threads started here inherit the caller's blocked signals, so an interrupt always
+    // reaches the one thread that removes the unfinished listing.
     pool_ = std::make_unique<WorkPool>(available_processors());
     digests_ = std::make_unique<DigestQueue>(
         *pool_, listing_,
