@@ -48,8 +48,8 @@ TEST(FileDigest, FirstSixteenHexDigitsOfTheSha256) {
   EXPECT_EQ(digest_of("abc"), "ba7816bf8f01cfea");
 }
 
-// Each case prepares the file "f" in `dir` after it was listed as `before` (if any) and says
-// what its digest must be.
+// Each case makes the file "f", notes what a listing would record of it, perhaps changes it
+// afterwards, and says what its digest must then be.
 TEST(FileDigest, OnlyTheFileListedInTheStateListedIsDigested) {
   TempTree tree;
   const std::string dir = tree.root();
