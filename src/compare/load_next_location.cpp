@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "compare/exact_lookup.h"
-#include "compare/location_table.h"
+#include "compare/load_next_location.h"
 #include "listing/line_format.h"
 #include "listing/search_channel.h"
 #include "shell/driftdet.h"
@@ -19,16 +19,20 @@ using namespace console::literals;
   shell::return_to_menu();
 }
 
-// The FileEntry in LineBuffer, with its zero byte, at TableEnd.
+// The FileEntry in LineBuffer, with its zero byte, at TableEnd. The table grows for a line
+// that does not fit; only when the memory cannot be had does the run end.
 void store_line(shell::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   const std::size_t length = text_length(dd.line_buffer);
-  std::memcpy(dd.location_table.data() + run.table_end, dd.line_buffer.data(), length);
-  dd.location_table[run.table_end + length] = 0;
+  if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) {
+    table_overflow(dd);
+  }
+  const std::span<std::uint8_t> table = dd.location_table.bytes();
+  std::memcpy(table.data() + run.table_end, dd.line_buffer.data(), length);
+  table[run.table_end + length] = 0;
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
   dd.lookup_index.invalidate();
-  if (run.table_end >= TableLimit) table_overflow(dd);
 }
 
 SearchedEnd next_end_state(SearchedEnd state) {

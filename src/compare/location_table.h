@@ -1,31 +1,47 @@
 // The LocationTable: the file lines of one location of the SearchedFile at a time, each as
 // its compacted text and a zero byte, packed from position 0.
+//
+// It starts in the 192 KiB block taken from conventional memory at start-up. A location that
+// needs more moves the table into extended memory, twice the size each time it fills, so a
+// directory of any size is compared in full and memory follows the largest location.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "compare/compare_run.h"
-
-namespace shell {
-struct Driftdet;
-}
+#include "pc/extended_memory.h"
 
 namespace compare {
 
 // The block taken at start-up: 3000h paragraphs.
 inline constexpr std::size_t LocationTableBytes = 0x3000 * 16;
-// A line that brings TableEnd to this (three times 65,280) ends the run.
-inline constexpr std::uint32_t TableLimit = 195840;
 
-enum class LoadAnswer : std::uint8_t { Loaded, End };
+class LocationTable {
+ public:
+  explicit LocationTable(pc::ExtendedMemory& memory) : memory_(memory) {}
+  LocationTable(const LocationTable&) = delete;
+  LocationTable& operator=(const LocationTable&) = delete;
+  ~LocationTable() { shrink(); }
 
-// Moves the SearchedFile on by one location: its file lines into the table, its name into
-// SearchedLocation. Ends the run itself (does not return) when the table overflows.
-LoadAnswer load_next_location(shell::Driftdet& dd);
+  // The block from conventional memory, taken at start-up.
+  void take(std::span<std::uint8_t> block) { start_block_ = bytes_ = block; }
 
-// The Location of the LocationHeader in LineBuffer (column 13 to its zero byte) into a
-// location text; a header of 13 characters or fewer has an empty Location.
-void copy_location(std::span<const std::uint8_t> line, LocationText& location);
+  // The table's bytes, wherever they are now; a position stays valid when it moves.
+  std::span<std::uint8_t> bytes() const { return bytes_; }
+  std::size_t size() const { return bytes_.size(); }
+
+  // Room for `size` bytes from position 0, keeping the content: the table doubles as often
+  // as needed. False when extended memory cannot give it (the table stays as it was).
+  bool make_room(std::uint64_t size);
+
+  // Back to the start-up block; the extended memory is given back. The content is lost.
+  void shrink();
+
+ private:
+  pc::ExtendedMemory& memory_;
+  std::span<std::uint8_t> start_block_;
+  std::span<std::uint8_t> bytes_;
+  pc::ExtendedHandle grown_ = 0;  // the extended block, once the table has moved there
+};
 
 }  // namespace compare

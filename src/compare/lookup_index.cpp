@@ -1,5 +1,6 @@
 #include "compare/lookup_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -12,10 +13,11 @@ constexpr std::uint8_t Blank = ' ';
 // A file line's key has blanks here: behind the name and behind the extension.
 constexpr std::size_t NameEndColumn = 8;
 constexpr std::size_t KeyEndColumn = 12;
-// Shortest indexed line: its text holds a whole key.
-constexpr std::size_t MinIndexedLineBytes = KeyBytes + 1;  // with its zero byte
-constexpr std::size_t FilterBitsPerTableByte = 8;
 constexpr std::size_t MinSlots = 16;
+// The filter: bits for each window, set by as many hashes, keep the share of keys that it
+// wrongly sends to the exact search (a pass over the whole table) very small.
+constexpr std::size_t FilterBitsPerWindow = 32;
+constexpr int FilterHashes = 3;
 constexpr std::size_t MinFilterBits = 512;
 
 // The finaliser of splitmix64: spreads every bit of the hash over the result.
@@ -54,11 +56,57 @@ bool may_start_key(const std::uint8_t* at) {
   return at[0] != Blank && at[NameEndColumn] == Blank && at[KeyEndColumn] == Blank;
 }
 
-std::size_t slots_for(std::size_t table_end) {
-  return std::bit_ceil(std::max(MinSlots, 2 * (table_end / MinIndexedLineBytes + 1)));
+// The high bit of every byte of `word` that is zero.
+std::uint64_t zero_bytes(std::uint64_t word) {
+  constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((word & Low7) + Low7) | word | Low7);
 }
-std::size_t filter_bits_for(std::size_t table_end) {
-  return std::bit_ceil(std::max(MinFilterBits, FilterBitsPerTableByte * table_end));
+
+// How many bytes of a zero_bytes answer have their high bit set (the hardware may lack a
+// popcount instruction).
+std::size_t marked_bytes(std::uint64_t high_bits) {
+  return static_cast<std::size_t>(((high_bits >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+struct TableCounts {
+  std::size_t lines = 0;    // zero bytes: each line ends with one
+  std::size_t windows = 0;  // at least as many as the windows that go into the filter
+};
+
+// One quick pass, eight positions at a time. Windows are counted at every position with the
+// shape of a key: inside a line, at its start or across its end.
+TableCounts count_table(const std::uint8_t* bytes, std::size_t size) {
+  constexpr std::uint64_t Blanks = 0x0101010101010101ULL * Blank;
+  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+  TableCounts counts;
+  std::size_t p = 0;
+  for (; p + KeyEndColumn + 8 <= size; p += 8) {
+    const std::uint64_t here = load64(bytes + p);
+    const std::uint64_t starts = ~zero_bytes(here ^ Blanks) & HighBits;
+    const std::uint64_t name_ends = zero_bytes(load64(bytes + p + NameEndColumn) ^ Blanks);
+    const std::uint64_t key_ends = zero_bytes(load64(bytes + p + KeyEndColumn) ^ Blanks);
+    counts.lines += marked_bytes(zero_bytes(here));
+    counts.windows += marked_bytes(starts & name_ends & key_ends);
+  }
+  for (; p < size; ++p) {
+    counts.lines += bytes[p] == 0;
+    counts.windows += p + KeyBytes <= size && may_start_key(bytes + p);
+  }
+  return counts;
+}
+
+// The filter's bit positions for a hash: double hashing from its two halves.
+template <class Visit>
+void for_each_filter_bit(std::uint64_t hash, std::size_t mask, Visit visit) {
+  const std::size_t step = (hash >> 32) | 1;
+  for (int i = 0; i < FilterHashes; ++i) visit((hash + i * step) & mask);
+}
+
+// `count` words in place of the old ones, which are given back first; left uninitialised, as
+// a build clears only the part its table uses.
+void replace(std::unique_ptr<std::uint64_t[]>& words, std::size_t count) {
+  words.reset();
+  words = std::make_unique_for_overwrite<std::uint64_t[]>(count);
 }
 
 // A used slot holds the upper half of the hash beside the position + 1.
@@ -74,24 +122,36 @@ bool same_tag(std::uint64_t slot, std::uint64_t hash) {
 
 }  // namespace
 
-LookupIndex::LookupIndex(std::size_t table_bytes)
-    : max_slots_(slots_for(table_bytes)),
-      max_filter_words_(filter_bits_for(table_bytes) / 64),
-      // Left uninitialised: a build clears only the part its table uses.
-      line_slots_(std::make_unique_for_overwrite<std::uint64_t[]>(max_slots_)),
-      key_slots_(std::make_unique_for_overwrite<std::uint64_t[]>(max_slots_)),
-      filter_(std::make_unique_for_overwrite<std::uint64_t[]>(max_filter_words_)) {}
+void LookupIndex::release() {
+  line_slots_.reset();
+  key_slots_.reset();
+  filter_.reset();
+  slot_capacity_ = filter_capacity_ = 0;
+  built_ = false;
+}
 
 void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table_end) {
-  const std::size_t slots = slots_for(table_end);
-  const std::size_t filter_bits = filter_bits_for(table_end);
+  const std::uint8_t* bytes = table.data();
+  // Sized by what the table holds; at most half the slots are used.
+  const TableCounts counts = count_table(bytes, table_end);
+  const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * counts.lines));
+  const std::size_t filter_bits =
+      std::bit_ceil(std::max(MinFilterBits, FilterBitsPerWindow * counts.windows));
+  if (slots > slot_capacity_) {
+    replace(line_slots_, slots);
+    replace(key_slots_, slots);
+    slot_capacity_ = slots;
+  }
+  if (filter_bits / 64 > filter_capacity_) {
+    replace(filter_, filter_bits / 64);
+    filter_capacity_ = filter_bits / 64;
+  }
   slot_mask_ = slots - 1;
   filter_mask_ = filter_bits - 1;
   std::memset(line_slots_.get(), 0, slots * sizeof(std::uint64_t));
   std::memset(key_slots_.get(), 0, slots * sizeof(std::uint64_t));
   std::memset(filter_.get(), 0, filter_bits / 8);
 
-  const std::uint8_t* bytes = table.data();
   std::uint32_t start = 0;
   while (start < table_end) {
     const void* zero = std::memchr(bytes + start, 0, table_end - start);
@@ -135,20 +195,22 @@ void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::
 
   // Every further window inside the line's text that a key could agree with.
   for (std::uint32_t offset = 1; offset + KeyBytes <= length; ++offset) {
-    if (!may_start_key(text + offset)) continue;
-    const std::uint64_t h = key_hash(text + offset);
-    const std::size_t first = h & filter_mask_;
-    const std::size_t second = (h >> 32) & filter_mask_;
-    filter_[first / 64] |= std::uint64_t{1} << (first % 64);
-    filter_[second / 64] |= std::uint64_t{1} << (second % 64);
+    if (may_start_key(text + offset)) add_to_filter(key_hash(text + offset));
   }
 }
 
-bool LookupIndex::may_occur_inside(std::uint64_t key_hash) const {
-  const std::size_t first = key_hash & filter_mask_;
-  const std::size_t second = (key_hash >> 32) & filter_mask_;
-  return (filter_[first / 64] >> (first % 64) & 1) != 0 &&
-         (filter_[second / 64] >> (second % 64) & 1) != 0;
+void LookupIndex::add_to_filter(std::uint64_t hash) {
+  for_each_filter_bit(hash, filter_mask_, [this](std::size_t bit) {
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  });
+}
+
+bool LookupIndex::may_occur_inside(std::uint64_t hash) const {
+  bool all_set = true;
+  for_each_filter_bit(hash, filter_mask_, [&](std::size_t bit) {
+    all_set = all_set && (filter_[bit / 64] >> (bit % 64) & 1) != 0;
+  });
+  return all_set;
 }
 
 LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,

@@ -15,7 +15,7 @@
 // and has blanks behind the name and the extension (columns 8 and 12); a scanned line of
 // another shape is searched exactly.
 //
-// All memory is taken once, for the largest table; each build clears only what its table
+// Its memory follows the largest table built so far; each build clears only what its table
 // needs.
 #pragma once
 
@@ -29,31 +29,31 @@ namespace compare {
 
 class LookupIndex {
  public:
-  // table_bytes: the size of the LocationTable block.
-  explicit LookupIndex(std::size_t table_bytes);
-
   // The table's content changed (emptied or refilled): build again at the next lookup.
   void invalidate() { built_ = false; }
+  // Gives the memory back; the next lookup builds afresh.
+  void release();
 
   // The answer of exact_lookup(table, table_end, line). table_end > 0, the table's last
   // line ends with a zero byte before table_end, and table_end is at most table_bytes.
   LookupAnswer look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
                        std::span<const std::uint8_t> line);
 
-  // How many lookups fell back to the exact search (for the benchmark).
+  // How many lookups fell back to the exact search (for tests and the benchmark).
   std::uint64_t exact_lookups() const { return exact_lookups_; }
 
  private:
   void build(std::span<const std::uint8_t> table, std::uint32_t table_end);
   void add_line(const std::uint8_t* table, std::uint32_t start, std::uint32_t length);
-  bool may_occur_inside(std::uint64_t key_hash) const;
+  void add_to_filter(std::uint64_t hash);
+  bool may_occur_inside(std::uint64_t hash) const;
 
-  std::size_t max_slots_;
-  std::size_t max_filter_words_;
   // Open addressing: a hash tag and the line start + 1 in each used slot, 0 in a free one.
   std::unique_ptr<std::uint64_t[]> line_slots_;
   std::unique_ptr<std::uint64_t[]> key_slots_;
   std::unique_ptr<std::uint64_t[]> filter_;
+  std::size_t slot_capacity_ = 0;    // of each slot array
+  std::size_t filter_capacity_ = 0;  // in 64-bit words
 
   bool built_ = false;
   std::uint32_t built_end_ = 0;

@@ -1,6 +1,5 @@
 #include "compare/matching.h"
 
-#include "compare/location_table.h"
 #include "shell/driftdet.h"
 
 namespace compare {
@@ -26,7 +25,7 @@ bool look_up_file(shell::Driftdet& dd) {
   run.name_matched = false;
   if (!run.table_filled) return false;
   const LookupAnswer answer =
-      dd.lookup_index.look_up(dd.location_table, run.table_end, dd.line_buffer);
+      dd.lookup_index.look_up(dd.location_table.bytes(), run.table_end, dd.line_buffer);
   run.name_matched = answer.name_matched;
   if (answer.name_matched) run.matched_line = answer.matched_line;
   return answer.found;

@@ -1,7 +1,7 @@
 // The merge of the two files. Locations in both follow one order, so the ScannedFile is read
 // once from start to end and the SearchedFile forward only, one location at a time.
 #include "compare/compare_commands.h"
-#include "compare/location_table.h"
+#include "compare/load_next_location.h"
 #include "compare/matching.h"
 #include "listing/line_format.h"
 #include "listing/list_channel.h"

@@ -22,9 +22,10 @@ void print_size_difference(shell::Driftdet& dd) {
   // The first 30 bytes at MatchedLine; a shorter last line brings bytes behind it along,
   // which the parser never reaches, as the size ends at the blank before the date.
   std::array<std::uint8_t, LineCopyBytes> copy{};
-  const std::size_t from = std::min<std::size_t>(run.matched_line, dd.location_table.size());
-  const std::size_t size = std::min(LineCopyBytes, dd.location_table.size() - from);
-  std::copy_n(dd.location_table.begin() + static_cast<std::ptrdiff_t>(from), size, copy.begin());
+  const std::span<const std::uint8_t> table = dd.location_table.bytes();
+  const std::size_t from = std::min<std::size_t>(run.matched_line, table.size());
+  const std::size_t size = std::min(LineCopyBytes, table.size() - from);
+  std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(from), size, copy.begin());
   const std::uint64_t older = parse_size(std::span(copy).subspan(SizeColumn));
   print_grouped_number(c, newer >= older ? newer - older : older - newer);
   c.print_inline(" bytes dif.{KEEP}"_text);

@@ -24,6 +24,7 @@ Pc::Pc(Frontend& frontend_, PcSettings settings)
       video(settings.adapter, frontend_),
       keyboard(video, frontend_),
       memory(settings.free_paragraphs),
+      extended_memory(settings.extended_kib),
       dos(video, frontend_,
           settings.current_directory.empty() ? process_directory()
                                              : std::move(settings.current_directory)) {}

@@ -54,12 +54,13 @@ struct Driftdet {
   std::uint8_t saved_video_mode = 0;  // SavedVideoMode
 
   // The four blocks taken from DOS at start-up, kept until the program ends.
-  std::span<std::uint8_t> location_table;   // LocationTable, 3000h paragraphs
+  compare::LocationTable location_table{
+      pc.extended_memory};                  // LocationTable, from 3000h paragraphs
   std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
   std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
   std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
-  // The fast file search over the LocationTable; its memory is taken once, here.
-  compare::LookupIndex lookup_index{compare::LocationTableBytes};
+  // The fast file search over the LocationTable; its memory follows the largest table.
+  compare::LookupIndex lookup_index;
 
   std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
   std::array<std::uint8_t, LineBufferBytes> line_buffer{};      // LineBuffer

@@ -31,6 +31,9 @@ void menu_cycle(Driftdet& dd) {
       listing::close_scanned_file(dd);
       listing::close_output(dd);
       listing::close_searched_file(dd);
+      // Memory that a large location took goes back until a run needs it again.
+      dd.location_table.shrink();
+      dd.lookup_index.release();
       dd.command = CommandState{};
       dd.summary_pending = false;
       dd.files = listing::FileState{};

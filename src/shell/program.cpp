@@ -40,7 +40,7 @@ void start_up(Driftdet& dd) {
   dd.console.detect_video();
   // The rest of conventional memory is left free for the blocks.
   if (!dd.pc.memory.resize_program(program_paragraphs())) not_enough_memory(dd);
-  dd.location_table = take_block(dd, LocationTableParagraphs);
+  dd.location_table.take(take_block(dd, LocationTableParagraphs));
   dd.output_block = take_block(dd, BlockParagraphs);
   dd.catalogue_block = take_block(dd, BlockParagraphs);
   dd.list_block = take_block(dd, BlockParagraphs);

@@ -31,6 +31,8 @@ inline std::string lines(const std::vector<std::string>& all) {
 }
 
 struct CompareRig : DriftdetRig {
+  using DriftdetRig::DriftdetRig;
+
   // DD1.REF is the older file, DD2.REF the newer; keys: the command's letter keys.
   void write(const std::string& older, const std::string& newer) {
     dir.write("DD1.REF", older);

@@ -57,7 +57,7 @@ TEST(LookUpFile, KnownCases) {
   table.add("SHORT");
   table.add("TWICE    TXT         1 01-02-99  3:04p");
   table.add("TWICE    TXT         2 01-02-99  3:04p");
-  compare::LookupIndex index(BlockBytes);
+  compare::LookupIndex index;
 
   struct Case {
     std::string line;
@@ -95,7 +95,7 @@ TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
   Table table;
   table.add("XXTWELVE CHARS");
   table.add("TWELVE CHARS");
-  compare::LookupIndex index(BlockBytes);
+  compare::LookupIndex index;
   expect_same(index, table, "TWELVE CHARS");
   const compare::LookupAnswer answer =
       index.look_up(table.block, table.end, line_bytes("TWELVE CHARS"));
@@ -110,7 +110,7 @@ class RandomTables : public testing::TestWithParam<std::string> {};
 
 TEST_P(RandomTables, MatchThePlainSearch) {
   std::mt19937 random(20261222);
-  compare::LookupIndex index(BlockBytes);
+  compare::LookupIndex index;
   const std::string alphabet = GetParam();
   int lookups = 0;
   auto random_text = [&](std::size_t length) {

@@ -107,7 +107,8 @@ TEST_F(PageFlow, WithTheReportOnAPageNeverWaits) {
   EXPECT_EQ(dir.read("REPORT.TXT"), first_page);
 }
 
-// Lines of 43 bytes with their zero; the last one is longer to reach the total exactly.
+// One location of lines of 43 bytes with their zero in the older file, the last one longer
+// to reach the total exactly; the newer file has the location without files.
 std::string overflow_pair(test::CompareRig& rig, std::uint32_t total) {
   std::vector<std::string> older{header("C:\\BIG")};
   const std::uint32_t full = (total - 61) / 43;
@@ -119,22 +120,40 @@ std::string overflow_pair(test::CompareRig& rig, std::uint32_t total) {
   return older.back();
 }
 
-TEST_F(PageFlow, TheLocationTableOverflowsAt195840Bytes) {
-  overflow_pair(*this, 195840);
-  pick_both("1");             // the searched file's lines are loaded whatever the option
-  script.key(pc::keys::Esc);  // PRESS A KEY (Esc is not echoed)
-  ASSERT_TRUE(run(compare::compare_new));
-  EXPECT_EQ(row(2, {{"Over 4,500 (apx) files in a dir. ", 0x0C}, {" PRESS A KEY ", 0x70}}), "");
-  EXPECT_EQ(script.bells(), 1);
-  EXPECT_FALSE(dd.summary_pending);
-
-  test::CompareRig fits;
-  overflow_pair(fits, 195839);
-  fits.pick_both("1");
-  ASSERT_TRUE(fits.run(compare::compare_new));
-  EXPECT_EQ(fits.state().table_end, 195839u);
-  EXPECT_EQ(fits.script.bells(), 0);
-  EXPECT_TRUE(fits.dd.summary_pending);
+// The table starts in the 192 KiB block from start-up and doubles into extended memory; only
+// a location that memory cannot hold ends the run, when the line that does not fit comes.
+TEST_F(PageFlow, ALocationThatMemoryCannotHoldEndsTheRun) {
+  struct Case {
+    std::uint32_t extended_kib;
+    std::uint32_t location_bytes;  // the searched location's lines with their zero bytes
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, 196608, true},                          // the start-up block, full to its last byte
+      {0, 196609, false},                         // no extended memory at all
+      {384, 196609, true},                        // one doubling
+      {384, 393216, true}, {700, 393217, false},  // the next doubling takes 768 KiB
+  };
+  for (const Case& c : cases) {
+    test::CompareRig rig{{.extended_kib = c.extended_kib}};
+    overflow_pair(rig, c.location_bytes);
+    rig.pick_both("1");  // the searched file's lines are loaded whatever the option
+    if (!c.fits) rig.script.key(pc::keys::Esc);  // PRESS A KEY (Esc is not echoed)
+    ASSERT_TRUE(rig.run(compare::compare_new));
+    const std::string what = std::to_string(c.location_bytes) + " bytes";
+    if (c.fits) {
+      EXPECT_EQ(rig.state().table_end, c.location_bytes) << what;
+      EXPECT_EQ(rig.row_text(2), "") << what;
+      EXPECT_EQ(rig.script.bells(), 0) << what;
+      EXPECT_TRUE(rig.dd.summary_pending) << what;
+    } else {
+      EXPECT_EQ(rig.row(2, {{"Over 4,500 (apx) files in a dir. ", 0x0C}, {" PRESS A KEY ", 0x70}}),
+                "")
+          << what;
+      EXPECT_EQ(rig.script.bells(), 1) << what;
+      EXPECT_FALSE(rig.dd.summary_pending) << what;
+    }
+  }
 }
 
 TEST_F(PageFlow, OptionScreens) {

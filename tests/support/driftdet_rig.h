@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pc/key_script.h"
 #include "pc/pc.h"
@@ -17,13 +18,16 @@
 namespace test {
 
 struct DriftdetRig {
+  // The PC has these settings, but its current directory is the rig's own.
+  explicit DriftdetRig(pc::PcSettings settings = {}) : pc{script, in_dir(std::move(settings))} {
+    shell::start_up(dd);
+  }
+
   TempDir dir;
   pc::KeyScript script;
-  pc::Pc pc{script, {.current_directory = dir.str()}};
+  pc::Pc pc;
   std::unique_ptr<shell::Driftdet> data = std::make_unique<shell::Driftdet>(pc);
   shell::Driftdet& dd = *data;
-
-  DriftdetRig() { shell::start_up(dd); }
 
   // Runs an operation; true when it left through return_to_menu.
   bool left_to_menu(const std::function<void(shell::Driftdet&)>& operation) {
@@ -33,6 +37,11 @@ struct DriftdetRig {
       return true;
     }
     return false;
+  }
+
+  pc::PcSettings in_dir(pc::PcSettings settings) const {
+    settings.current_directory = dir.str();
+    return settings;
   }
 
   // A zero-terminated text of the data area as a string.

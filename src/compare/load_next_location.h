@@ -1,0 +1,26 @@
+// load_next_location: the SearchedFile is read forward one location at a time into the
+// LocationTable.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "compare/compare_run.h"
+
+namespace shell {
+struct Driftdet;
+}
+
+namespace compare {
+
+enum class LoadAnswer : std::uint8_t { Loaded, End };
+
+// Moves the SearchedFile on by one location: its file lines into the table, its name into
+// SearchedLocation. Ends the run itself (does not return) when the table cannot take a line.
+LoadAnswer load_next_location(shell::Driftdet& dd);
+
+// The Location of the LocationHeader in LineBuffer (column 13 to its zero byte) into a
+// location text; a header of 13 characters or fewer has an empty Location.
+void copy_location(std::span<const std::uint8_t> line, LocationText& location);
+
+}  // namespace compare
