@@ -5,8 +5,11 @@
 //
 // Each size runs in a child process of its own, so its peak memory is its own: N (option 2),
 // M (option 2) and D are driven through a key script on the virtual PC, pressing C at every
-// page prompt. Then a location of 4,500 files is compared with itself, beside 100 locations
-// of 45 files: the cost of a lookup must not grow with the size of the location.
+// page prompt. Then single locations of 20,000 and 200,000 files with long names, as Linux
+// directories hold them, are compared the same way: their peak memory shows that memory
+// follows the largest location. Last, a location of 4,500 files is compared with itself,
+// beside 100 locations of 45 files: the cost of a lookup must not grow with the size of the
+// location.
 // Each size also runs once more with the report on (R and a path before each comparison),
 // where the run never stops at a page prompt and every page is captured into the report;
 // the last column tells what the report adds to the three runs' time.
@@ -126,6 +129,29 @@ std::string self_path() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
+const char* const TableHeading = "%10s %10s %10s %10s %10s %10s %12s %12s\n";
+
+// Writes a pair into `dir` and prints one row: N, M and D beside diff, with the peak memory
+// of each. Gives the number of C's that answer every page prompt of the runs.
+std::string measure_pair(const std::filesystem::path& dir, const bench::PairShape& shape,
+                         const std::string& label) {
+  std::filesystem::create_directories(dir);
+  const bench::PairCounts counts =
+      bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), shape);
+  const std::uint64_t differences = counts.changed + counts.added + counts.removed;
+  const Measure diff =
+      run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
+  std::string output;
+  const std::string page_keys = std::to_string(differences / 5 + 20);
+  run_program({self_path(), "--child", dir.string(), page_keys}, &output);
+  std::printf("%10s %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n", label.c_str(),
+              time_of(output, "N"), time_of(output, "M"), time_of(output, "D"), diff.seconds,
+              peak_of(output) / 1024.0, diff.peak_kib / 1024.0,
+              static_cast<unsigned long long>(differences));
+  std::fflush(stdout);
+  return page_keys;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,27 +174,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = made;
   const std::string self = self_path();
 
-  std::printf("%10s %10s %10s %10s %10s %10s %12s %12s\n", "files", "N s", "M s", "D s", "diff s",
-              "peak MiB", "diff MiB", "differences");
+  std::printf(TableHeading, "files", "N s", "M s", "D s", "diff s", "peak MiB", "diff MiB",
+              "differences");
   std::string with_report;
   for (const std::uint64_t files : sizes) {
     const std::filesystem::path dir = root / std::to_string(files);
-    std::filesystem::create_directories(dir);
     bench::PairShape shape;
     shape.files = files;
-    const bench::PairCounts counts =
-        bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), shape);
-    const std::uint64_t differences = counts.changed + counts.added + counts.removed;
-    const Measure diff =
-        run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
-    std::string output;
-    const std::string page_keys = std::to_string(differences / 5 + 20);
-    run_program({self, "--child", dir.string(), page_keys}, &output);
-    std::printf("%10llu %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n",
-                static_cast<unsigned long long>(files), time_of(output, "N"), time_of(output, "M"),
-                time_of(output, "D"), diff.seconds, peak_of(output) / 1024.0,
-                diff.peak_kib / 1024.0, static_cast<unsigned long long>(differences));
-    std::fflush(stdout);
+    const std::string page_keys = measure_pair(dir, shape, std::to_string(files));
 
     // The machine may be busy: the best of three, with and without the report, in turn.
     double best[2][3] = {{1e9, 1e9, 1e9}, {1e9, 1e9, 1e9}};
@@ -199,6 +212,22 @@ int main(int argc, char** argv) {
   std::printf("%10s %10s %10s %10s %10s %10s %10s %12s %10s\n", "files", "N s", "N+R s", "M s",
               "M+R s", "D s", "D+R s", "D report KiB", "R adds");
   std::printf("%s", with_report.c_str());
+
+  // Linux directories: one location of many files with long names. The table grows with the
+  // location, so peak memory follows the largest location, not the tree.
+  std::printf("\nOne location of long-named files (1%% changed, 1%% added, 1%% removed)\n");
+  std::printf(TableHeading, "files", "N s", "M s", "D s", "diff s", "peak MiB", "diff MiB",
+              "differences");
+  for (const std::uint32_t files : {20000u, 200000u}) {
+    const std::filesystem::path dir = root / ("one" + std::to_string(files));
+    bench::PairShape shape;
+    shape.files = files;
+    shape.files_per_location = files;
+    shape.locations_per_top = 0;
+    shape.long_names = true;
+    measure_pair(dir, shape, std::to_string(files));
+    std::filesystem::remove_all(dir);
+  }
 
   // One location of 4,500 files against 100 locations of 45, each compared with itself.
   std::printf("\n%-28s %10s\n", "4,500 files compared with itself", "D s");

@@ -13,6 +13,7 @@ struct PairShape {
   std::uint32_t files_per_location = 45;
   std::uint32_t locations_per_top = 10;  // sub-directories under each top directory
   double changed = 0.01, added = 0.01, removed = 0.01;
+  bool long_names = false;  // a long name after the time of each file line, as scantree writes
   std::uint32_t seed = 1;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,6 +20,10 @@ struct ScreenCursor {
   std::uint16_t offset = 0;  // (row * 80 + column) * 2
   friend bool operator==(const ScreenCursor&, const ScreenCursor&) = default;
 };
+
+// For every row of the screen: whether a line was written into its last column, and so went
+// on at the start of the row below (or left it empty, when the line ended right there).
+using RowsRunOn = std::bitset<pc::ScreenRows>;
 
 // The line editor's fields: LineEditActive and LineEditLength. They are per-command state
 // (the data area's CommandState holds them); read_key only reads them.
@@ -86,6 +91,10 @@ class Console {
   std::uint16_t screen_segment() const { return screen_segment_; }
   bool snow_wait() const { return snow_wait_; }
   std::uint16_t crt_status_port() const { return crt_status_port_; }
+  // The rows a line ran on from: cleared with the screen, moved with it when it scrolls. It
+  // tells where a screen line ends, which the cells alone cannot tell (a long name may hold a
+  // blank in the last column, in the colour of a cleared cell).
+  const RowsRunOn& rows_run_on() const { return rows_run_on_; }
   // Index into "|/-\" of the spinner's next character.
   std::size_t spinner_position() const { return spinner_position_; }
 
@@ -104,6 +113,7 @@ class Console {
   bool snow_wait_ = false;
   std::uint16_t crt_status_port_ = 0;
   ScreenCursor saved_{};
+  RowsRunOn rows_run_on_{};
   bool menu_key_mode_ = false;
   std::size_t spinner_position_ = 0;
 };

@@ -92,6 +92,7 @@ void Console::write_cell(std::uint8_t character) {
     }
   }
   pc_.video.poke_cell(screen_segment_, cursor_.offset, character, text_attribute_);
+  if (cursor_.column == LastColumn && cursor_.row <= LastRow) rows_run_on_.set(cursor_.row);
   cursor_.offset = static_cast<std::uint16_t>(cursor_.offset + 2);
   ++cursor_.column;
   if (cursor_.column > LastColumn) newline();
@@ -141,14 +142,18 @@ void Console::set_cursor(std::uint8_t row, std::uint8_t column) {
 }
 
 void Console::newline() {
+  // The console's line feed on the last row (or below it) scrolls the whole screen up.
+  const bool scrolls = pc_.video.cursor().row >= LastRow;
   pc_.dos.char_out(0x0D);
   pc_.dos.char_out(0x0A);
+  if (scrolls) rows_run_on_ >>= 1;  // row r + 1 becomes row r; the new bottom row is blank
   const pc::CursorPosition at = pc_.video.cursor();
   set_cursor(at.row, at.column);
 }
 
 void Console::clear_screen() {
   pc_.video.scroll_up(0, text_attribute_, 0, 0, LastRow, LastColumn);
+  rows_run_on_.reset();
   set_cursor(0, 0);
 }
 

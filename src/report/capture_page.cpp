@@ -19,9 +19,9 @@ void capture_page(shell::Driftdet& dd) {
     files.output_fill = static_cast<std::uint16_t>(title.size());
   }
   const auto screen = dd.pc.video.memory(dd.console.screen_segment());
-  const std::size_t added =
-      capture_result_rows(screen, run.compare_mode == compare::CompareMode::Changed,
-                          dd.output_block.subspan(files.output_fill));
+  const std::size_t added = capture_result_rows(screen, dd.console.rows_run_on(),
+                                                run.compare_mode == compare::CompareMode::Changed,
+                                                dd.output_block.subspan(files.output_fill));
   files.output_fill = static_cast<std::uint16_t>(files.output_fill + added);
   if (files.output_fill >= ReportFlushAt) listing::flush_output(dd);
 }

@@ -1,5 +1,7 @@
 #include "report/capture_rules.h"
 
+#include <string_view>
+
 namespace report {
 namespace {
 
@@ -7,6 +9,7 @@ constexpr std::uint8_t Blank = ' ';
 constexpr std::uint8_t Colon = ':';
 constexpr std::uint8_t FullStop = '.';
 constexpr std::uint8_t Backslash = '\\';
+constexpr std::string_view ChangedLineEnd = " bytes dif.";
 
 using Screen = std::span<const std::uint8_t, pc::ScreenBytes>;
 
@@ -14,53 +17,106 @@ std::uint8_t char_at(Screen screen, int row, int column) {
   return screen[static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2)];
 }
 
-std::uint8_t attribute_at(Screen screen, int row, int column) {
-  return screen[static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2 + 1)];
+class Output {
+ public:
+  explicit Output(std::span<std::uint8_t> out) : out_(out) {}
+  void append(std::uint8_t byte) {
+    if (fill_ < out_.size()) out_[fill_++] = byte;
+  }
+  void end_line() {
+    append('\r');
+    append('\n');
+  }
+  std::size_t fill() const { return fill_; }
+
+ private:
+  std::span<std::uint8_t> out_;
+  std::size_t fill_ = 0;
+};
+
+// A screen line: rows first to last, each ran on into the next. Its cells in order.
+struct ScreenLine {
+  Screen screen;
+  int first;
+  int last;
+
+  int cells() const { return (last - first + 1) * pc::ScreenColumns; }
+  std::uint8_t at(int cell) const {
+    return char_at(screen, first + cell / pc::ScreenColumns, cell % pc::ScreenColumns);
+  }
+  // The number of cells up to its last one that is not a blank.
+  int text_length() const {
+    int length = cells();
+    while (length > 0 && at(length - 1) == Blank) --length;
+    return length;
+  }
+};
+
+// The screen line that begins on `row`: it takes in every row that a line ran on into.
+ScreenLine screen_line_at(Screen screen, const console::RowsRunOn& run_on, int row) {
+  int last = row;
+  while (last < LastScreenRow && run_on[static_cast<std::size_t>(last)]) ++last;
+  return {screen, row, last};
 }
 
-// Whether a screen line was written into the last cell of `row`, and so went on in the row
-// below. A blank of a long name can stand there too: it differs from a cleared cell by its
-// colour. The end of row 0 is such a cleared cell, as the header text never reaches it.
-bool ran_past_row_end(Screen screen, int row) {
-  constexpr int Last = pc::ScreenColumns - 1;
-  return char_at(screen, row, Last) != Blank ||
-         attribute_at(screen, row, Last) != attribute_at(screen, 0, Last);
+// A changed file line of a Changed run: its text ends in " bytes dif.".
+bool is_changed_file_line(const ScreenLine& line) {
+  const int length = line.text_length();
+  const int tail = static_cast<int>(ChangedLineEnd.size());
+  if (length < tail) return false;
+  for (int i = 0; i < tail; ++i) {
+    if (line.at(length - tail + i) != ChangedLineEnd[static_cast<std::size_t>(i)]) return false;
+  }
+  return true;
+}
+
+// Everything before the line's final full stop, which ends its text.
+void capture_changed_file_line(const ScreenLine& line, Output& out) {
+  const int before_full_stop = line.text_length() - 1;
+  for (int cell = 0; cell < before_full_stop; ++cell) out.append(line.at(cell));
+}
+
+// One report line by the capture steps, from column 0 of `row`: it ends where its end mark
+// follows a colon, or runs on into the next row. Gives the row it ended in (past row 24 when
+// it found no end mark).
+int capture_by_end_mark(Screen screen, int row, bool changed_run, Output& out) {
+  bool colon_seen = false;
+  std::uint8_t end_mark = changed_run ? FullStop : Blank;
+  for (; row <= LastScreenRow; ++row) {
+    for (int column = 0; column < pc::ScreenColumns; ++column) {
+      const std::uint8_t character = char_at(screen, row, column);
+      if (character == Colon) colon_seen = true;
+      if (changed_run && character == Backslash) end_mark = Blank;
+      // The end mark itself is not written; the rest of the row is skipped.
+      if (colon_seen && character == end_mark) return row;
+      out.append(character);
+    }
+  }
+  return row;
 }
 
 }  // namespace
 
-std::size_t capture_result_rows(Screen screen, bool changed_run, std::span<std::uint8_t> out) {
-  std::size_t fill = 0;
-  auto append = [&](std::uint8_t byte) {
-    if (fill < out.size()) out[fill++] = byte;
-  };
-
+std::size_t capture_result_rows(Screen screen, const console::RowsRunOn& run_on, bool changed_run,
+                                std::span<std::uint8_t> out_bytes) {
+  Output out(out_bytes);
   int row = FirstResultRow;
   while (row <= LastScreenRow && char_at(screen, row, 0) != Blank) {
-    bool colon_seen = false;
-    std::uint8_t end_mark = changed_run ? FullStop : Blank;
-    bool ended = false;
-    // The line may run on into the rows below; the row after its last one is read next.
-    for (; row <= LastScreenRow && !ended; ++row) {
-      for (int column = 0; column < pc::ScreenColumns; ++column) {
-        const std::uint8_t character = char_at(screen, row, column);
-        if (character == Colon) colon_seen = true;
-        if (changed_run && character == Backslash) end_mark = Blank;
-        if (colon_seen && character == end_mark) {
-          ended = true;  // the end mark itself is not written; the rest of the row is skipped
-          break;
-        }
-        append(character);
-      }
+    const ScreenLine line = screen_line_at(screen, run_on, row);
+    int ended_in = line.last;
+    if (changed_run && is_changed_file_line(line)) {
+      capture_changed_file_line(line, out);
+    } else {
+      ended_in = capture_by_end_mark(screen, row, changed_run, out);
     }
-    append('\r');
-    append('\n');
-    // A screen line that filled its row went on at column 0 of the next one (the text after
-    // a New or Missing file line's time, say), or left an empty row behind when it filled
-    // the row exactly. Such a row is not a result line of its own.
-    while (row <= LastScreenRow && ran_past_row_end(screen, row - 1)) ++row;
+    out.end_line();
+    // On below the screen line that the report line ended in: the rows it ran on into (the
+    // text after a New file line's time, say) and the row an exactly 80-character line leaves
+    // empty are no result lines of their own.
+    row = ended_in + 1;
+    while (row <= LastScreenRow && run_on[static_cast<std::size_t>(row - 1)]) ++row;
   }
-  return fill;
+  return out.fill();
 }
 
 }  // namespace report

@@ -3,7 +3,9 @@
 // Result lines stand from row 2 on (rows 0 and 1 hold the result header). Each line is cut
 // where its end mark follows a colon: the first blank after the drive's colon of a location,
 // or after the time's colon of a file line; in a Changed run the full stop of "bytes dif.",
-// unless a backslash (a location) made the blank the end mark again.
+// unless a backslash (a location) made the blank the end mark again. A changed file line (the
+// screen line ending in " bytes dif.") keeps everything before its final full stop: a long
+// name after the time may hold full stops and backslashes of its own.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <span>
 
 #include "compare/result_header.h"
+#include "console/console.h"
 #include "pc/types.h"
 
 namespace report {
@@ -23,14 +26,15 @@ inline constexpr std::size_t PageCaptureMax =
     static_cast<std::size_t>(LastScreenRow - FirstResultRow + 1) * (pc::ScreenColumns + 2);
 
 // Appends the report lines of rows 2 to 24 of `screen` (cells of character and attribute)
-// to `out` and returns the number of bytes appended. Capture ends at the first row that
-// begins with a blank. A line that runs on over several rows is one report line, and
-// capture resumes on the row below its last row; rows that only continue a screen line
-// which filled the row above (a character, or a blank in the colour of the text, in its
-// column 79) are passed over. A line still without its end mark at the end of row 24 ends
-// there with CR LF. `out` should hold PageCaptureMax bytes; bytes that do not fit are not
-// written.
+// to `out` and returns the number of bytes appended. `run_on` tells which rows a screen line
+// ran on from (the screen writer's record). Capture ends at the first row that begins with a
+// blank. A line that runs on over several rows is one report line, and capture resumes on the
+// row below the last row of the screen line it ended in: rows that only continue a screen
+// line, and the row that a line of exactly 80 characters leaves empty, are passed over. A
+// line still without its end mark at the end of row 24 ends there with CR LF. `out` should
+// hold PageCaptureMax bytes; bytes that do not fit are not written.
 std::size_t capture_result_rows(std::span<const std::uint8_t, pc::ScreenBytes> screen,
-                                bool changed_run, std::span<std::uint8_t> out);
+                                const console::RowsRunOn& run_on, bool changed_run,
+                                std::span<std::uint8_t> out);
 
 }  // namespace report

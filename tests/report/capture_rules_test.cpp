@@ -10,37 +10,43 @@
 
 namespace {
 
-using Screen = std::array<std::uint8_t, pc::ScreenBytes>;
+// Screen cells, and the rows a line ran on from, as the screen writer records them.
+struct Page {
+  std::array<std::uint8_t, pc::ScreenBytes> screen{};
+  console::RowsRunOn run_on;
+};
 
 // A blank screen with `rows` written from row 2 on; each text runs on into the rows below
 // as the screen writer wraps it, and the next text starts on the row after its last.
-Screen page(std::initializer_list<std::string_view> rows) {
-  Screen screen{};
-  for (std::size_t i = 0; i < screen.size(); i += 2) {
-    screen[i] = ' ';
-    screen[i + 1] = 0x07;
+Page page(std::initializer_list<std::string_view> rows) {
+  Page page;
+  for (std::size_t i = 0; i < page.screen.size(); i += 2) {
+    page.screen[i] = ' ';
+    page.screen[i + 1] = 0x07;
   }
   std::size_t cell = static_cast<std::size_t>(report::FirstResultRow * pc::ScreenColumns);
   for (std::string_view text : rows) {
     for (char c : text) {
-      screen[cell * 2] = static_cast<std::uint8_t>(c);
+      page.screen[cell * 2] = static_cast<std::uint8_t>(c);
+      if (cell % pc::ScreenColumns == pc::ScreenColumns - 1)
+        page.run_on.set(cell / pc::ScreenColumns);
       ++cell;
     }
     // The new line after the text; a text that filled its row has already moved on.
     cell = (cell / pc::ScreenColumns + 1) * pc::ScreenColumns;
   }
-  return screen;
+  return page;
 }
 
-std::string capture(const Screen& screen, bool changed) {
+std::string capture(const Page& page, bool changed) {
   std::array<std::uint8_t, report::PageCaptureMax> out{};
-  const std::size_t n = report::capture_result_rows(screen, changed, out);
+  const std::size_t n = report::capture_result_rows(page.screen, page.run_on, changed, out);
   return std::string(reinterpret_cast<const char*>(out.data()), n);
 }
 
 TEST(CaptureRules, WorkedExampleOfANewRun) {
-  const Screen screen = page({"C:\\NEWDIR", "README   TXT         1,234 01-02-99  3:04p",
-                              "Old LOC C:\\DOS", "EDIT     COM           413 05-31-94  6:22a"});
+  const Page screen = page({"C:\\NEWDIR", "README   TXT         1,234 01-02-99  3:04p",
+                            "Old LOC C:\\DOS", "EDIT     COM           413 05-31-94  6:22a"});
   EXPECT_EQ(capture(screen, false),
             "C:\\NEWDIR\r\n"
             "README   TXT         1,234 01-02-99  3:04p\r\n"
@@ -83,41 +89,41 @@ TEST(CaptureRules, AnEmptyPageGivesNothing) {
 }
 
 TEST(CaptureRules, TheFirstRowBeginningWithABlankEndsThePage) {
-  const Screen screen = page({"C:\\A", " C:\\B", "C:\\C"});
+  const Page screen = page({"C:\\A", " C:\\B", "C:\\C"});
   EXPECT_EQ(capture(screen, false), "C:\\A\r\n");
 }
 
 TEST(CaptureRules, HeaderRowsAreNotRead) {
-  Screen screen = page({"C:\\A"});
-  for (int c = 0; c < 12; ++c) screen[static_cast<std::size_t>(c * 2)] = "Standby.....:"[c];
+  Page screen = page({"C:\\A"});
+  for (int c = 0; c < 12; ++c) screen.screen[static_cast<std::size_t>(c * 2)] = "Standby.....:"[c];
   EXPECT_EQ(capture(screen, false), "C:\\A\r\n");
 }
 
 TEST(CaptureRules, AReportLineRunningOverRowsIsOneLineAndTheNextRowFollows) {
   // A location of 100 characters without a blank: its report line ends in the second row.
   const std::string path = "C:\\" + std::string(97, 'P');
-  const Screen screen = page({path, "C:\\NEXT"});
+  const Page screen = page({path, "C:\\NEXT"});
   EXPECT_EQ(capture(screen, false), path + "\r\nC:\\NEXT\r\n");
 }
 
 TEST(CaptureRules, AChangedLineRunningOverRowsEndsAtItsFullStop) {
   const std::string line =
       "EDIT     COM           413 05-31-94  6:22a " + std::string(60, 'n') + " 1,024 bytes dif.";
-  const Screen screen = page({line, "Old LOC C:\\X"});
+  const Page screen = page({line, "Old LOC C:\\X"});
   EXPECT_EQ(capture(screen, true), line.substr(0, line.size() - 1) + "\r\nOld LOC C:\\X\r\n");
 }
 
 TEST(CaptureRules, TheWrappedTailOfANewFileLineIsNoLineOfItsOwn) {
   const std::string file = "README   TXT         1,234 01-02-99  3:04p " + std::string(50, 'x') +
                            ":y z";  // the tail even holds a colon and a blank
-  const Screen screen = page({file, "C:\\NEXT"});
+  const Page screen = page({file, "C:\\NEXT"});
   EXPECT_EQ(capture(screen, false), "README   TXT         1,234 01-02-99  3:04p\r\nC:\\NEXT\r\n");
 }
 
 TEST(CaptureRules, ALineThatFillsItsRowExactlyDoesNotEndThePage) {
   // The screen writer moves on after column 79 and the line's new line leaves an empty row.
   const std::string location = "C:\\" + std::string(77, 'L');
-  const Screen screen = page({location, "C:\\NEXT"});
+  const Page screen = page({location, "C:\\NEXT"});
   EXPECT_EQ(capture(screen, false), location + "\r\nC:\\NEXT\r\n");
 }
 
