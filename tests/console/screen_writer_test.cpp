@@ -113,6 +113,42 @@ TEST_F(ScreenWriter, ColumnSeventyNineOfTheLastRowScrollsTheScreen) {
   EXPECT_EQ(screen_cursor(), (std::pair{24, 0}));
 }
 
+// The record of the rows a line ran on from: set by a character in column 79 (a blank as
+// well), cleared with the screen, moved with it when it scrolls.
+TEST_F(ScreenWriter, RowsALineRanOnFromAreRecorded) {
+  const auto rows = [this] {
+    std::string set;
+    for (int r = 0; r < pc::ScreenRows; ++r) {
+      if (con.rows_run_on()[static_cast<std::size_t>(r)]) set += std::to_string(r) + " ";
+    }
+    return set;
+  };
+  con.print_inline("{A03}{CLS}"_text);
+  con.set_cursor(5, 70);
+  con.print_inline("{A03}123456789 {KEEP}"_text);  // a blank in column 79, as cleared
+  con.set_cursor(7, 0);
+  con.print_inline("short{NL}{NL}"_text);
+  con.set_cursor(9, 70);
+  con.print_inline("0123456789{NL}{KEEP}"_text);  // exactly to column 79: row 10 stays empty
+  EXPECT_EQ(rows(), "5 9 ");
+  EXPECT_EQ(screen_cursor(), (std::pair{11, 0}));
+  con.set_cursor(9, 0);
+  con.print_inline("{RIGHT}{DOWN}"_text);  // cursor moves write no cells
+  EXPECT_EQ(rows(), "5 9 ");
+
+  // A line running from row 23 over row 24 scrolls the screen: the rows move up by one.
+  con.set_cursor(23, 0);
+  con.print_string(std::string(170, 'x'));
+  EXPECT_EQ(row_text(pc.video, 22), std::string(80, 'x'));
+  EXPECT_EQ(row_text(pc.video, 24), std::string(10, 'x'));
+  EXPECT_EQ(rows(), "4 8 22 23 ");
+  con.print_inline("{NL}{NL}{KEEP}"_text);
+  EXPECT_EQ(rows(), "2 6 20 21 ");
+
+  con.print_inline("{CLS}"_text);
+  EXPECT_EQ(rows(), "");
+}
+
 TEST_F(ScreenWriter, NewLineGoesToTheNextRowOrScrolls) {
   con.set_cursor(4, 30);
   con.print_inline("{NL}{KEEP}"_text);

@@ -122,6 +122,85 @@ TEST_F(CapturePage, AWrappedNameWithABlankInColumn79IsSkipped) {
   }
 }
 
+// Result lines drawn in their colours as the comparison draws them, each followed by one more
+// line: the report keeps each line whole where it should, a row the line ran on into is no
+// report line of its own, and the line below is neither swallowed nor lost. (The cells of a
+// cyan heading and of a cleared page have the same colour.)
+TEST_F(CapturePage, ResultLinesEndWhereTheScreenLineEnds) {
+  constexpr std::uint8_t Heading = 0x03, Location = 0x0F, File = 0x0E;
+  const std::string time = "NOTES    TXT         1,234 12-22-26  8:10a";  // 42 characters
+  const std::string path = "C:\\" + std::string(65, 'P');
+  struct Case {
+    const char* what;
+    CompareMode mode;
+    std::uint8_t colour;     // 0 for a changed line: light magenta and its size difference
+    std::string line;        // a changed line without its size difference
+    std::string difference;  // of a changed line
+    std::string report;
+  };
+  const Case cases[] = {
+      {"changed, a dotted long name", CompareMode::Changed, 0, time + " notes.txt", "7",
+       time + " notes.txt 7 bytes dif"},
+      {"changed, over two rows", CompareMode::Changed, 0,
+       time + " a.long.dotted.name.of.a.file.txt", "1,234,567",
+       time + " a.long.dotted.name.of.a.file.txt 1,234,567 bytes dif"},
+      {"changed, a backslash in the long name", CompareMode::Changed, 0,
+       time + " back\\slash.v2.txt", "12", time + " back\\slash.v2.txt 12 bytes dif"},
+      {"heading over 80, a blank in column 79", CompareMode::New, Heading,
+       "Old LOC " + path + "QQQ TAIL", "", "Old LOC " + path + "QQQ"},
+      {"heading of exactly 80 ending in a blank", CompareMode::New, Heading,
+       "Old LOC " + path + "QQQ ", "", "Old LOC " + path + "QQQ"},
+      {"Changed heading over 80, a blank in column 79", CompareMode::Changed, Heading,
+       "Old LOC " + path + "Q.Q TAIL", "", "Old LOC " + path + "Q.Q"},
+      {"absent location over 80, a blank in column 79", CompareMode::New, Location,
+       path + std::string(11, 'Q') + " TAIL", "", path + std::string(11, 'Q')},
+      {"absent location of exactly 80 ending in a blank", CompareMode::Missing, Location,
+       path + std::string(11, 'Q') + " ", "", path + std::string(11, 'Q')},
+      {"file line over 80, a blank in column 79", CompareMode::New, File,
+       time + " " + std::string(36, 'n') + " more", "", time},
+      {"file line of exactly 80 ending in a blank", CompareMode::Missing, File,
+       time + " " + std::string(36, 'n') + " ", "", time},
+  };
+  using namespace console::literals;
+  const auto draw_changed = [this](std::string_view line, std::string_view difference) {
+    dd->console.print_inline("{A0D}{KEEP}"_text);
+    dd->console.print_string(std::string(line) + " ");
+    dd->console.print_inline("{A07}{KEEP}"_text);
+    dd->console.print_string(std::string(difference) + " bytes dif.");
+    dd->console.print_inline("{A0E}{NL}{KEEP}"_text);
+  };
+  const auto draw = [this](std::uint8_t colour, std::string_view line) {
+    dd->console.set_text_attribute(colour);
+    dd->console.print_string(line);
+    dd->console.print_inline("{A0E}{NL}{KEEP}"_text);
+  };
+  for (const Case& c : cases) {
+    dd->files = listing::FileState{};
+    report_to("R.TXT", c.mode);
+    if (c.colour == 0) {
+      draw_changed(c.line, c.difference);
+    } else {
+      draw(c.colour, c.line);
+    }
+    const std::string shown = c.colour == 0 ? c.line + " " + c.difference + " bytes dif." : c.line;
+    ASSERT_EQ(shown.size() >= 80, dd->console.screen_cursor().row > 3) << c.what;
+    std::string next;
+    if (c.mode == CompareMode::Changed) {
+      draw_changed("EDIT     COM           413 05-31-94  6:22a", "1,024");
+      next = "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif";
+    } else {
+      next = "README   TXT         1,234 01-02-99  3:04p";
+      draw(File, next + " readme.txt");
+    }
+    report::complete_report(*dd);
+    const std::string title = c.mode == CompareMode::Changed ? "Changed Files\r\n\r\n"
+                              : c.mode == CompareMode::New
+                                  ? NewTitle
+                                  : "Missing Locations (and their Files) and Files\r\n\r\n";
+    EXPECT_EQ(dir.read("R.TXT"), title + c.report + "\r\n" + next + "\r\n") << c.what;
+  }
+}
+
 TEST_F(CapturePage, ARunThatFindsNothingGivesTheTitleOfItsModeAndAnEmptyLine) {
   struct Case {
     CompareMode mode;

@@ -91,9 +91,12 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   dd->files.output_fill = 7;
   dd->command.line_edit = {true, 5};
   dd->report_switch = true;  // (the run summary, shown when one is pending, has its own tests)
+  // A large location took extended memory.
+  ASSERT_TRUE(dd->location_table.make_room(3 * compare::LocationTableBytes));
+  const std::uint32_t extended_free = pc.extended_memory.free_kib();
 
   script
-      .check([this](const pc::Video& video) {
+      .check([this, extended_free](const pc::Video& video) {
         // The mode set of the turn blanks the screen in the start-up mode, then the menu.
         EXPECT_EQ(pc.video.video_mode(), dd->saved_video_mode);
         EXPECT_EQ(row_text(video, 17).substr(15), "Report file, create YES");
@@ -102,6 +105,10 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
         EXPECT_FALSE(dd->command.line_edit.active);
         EXPECT_EQ(dd->command.line_edit.length, 0);
         EXPECT_TRUE(dd->report_switch);
+        // The memory of the large location is given back.
+        EXPECT_EQ(dd->location_table.size(), compare::LocationTableBytes);
+        EXPECT_GT(pc.extended_memory.free_kib(), extended_free);
+        EXPECT_EQ(pc.extended_memory.free_kib(), pc::PcSettings{}.extended_kib);
       })
       .type("X");
   EXPECT_THROW(shell::menu_cycle(*dd), pc::ProgramExit);
