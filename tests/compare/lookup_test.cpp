@@ -29,7 +29,8 @@ std::vector<std::uint8_t> line_bytes(const std::string& text) {
 }
 
 struct Table {
-  std::vector<std::uint8_t> block = std::vector<std::uint8_t>(BlockBytes, 'Q');
+  explicit Table(std::size_t bytes = BlockBytes) : block(bytes, 'Q') {}
+  std::vector<std::uint8_t> block;
   std::uint32_t end = 0;
   void add(const std::string& text) {
     std::copy(text.begin(), text.end(), block.begin() + end);
@@ -175,6 +176,53 @@ TEST_P(RandomTables, MatchThePlainSearch) {
   // Both ways of answering were taken.
   EXPECT_GT(index.exact_lookups(), 100u);
   EXPECT_LT(index.exact_lookups(), static_cast<std::uint64_t>(lookups) - 100);
+}
+
+// One index for tables of very different sizes, a large one between small ones: it grows for
+// the large one and answers exactly for the smaller ones built after it in the same memory.
+// File lines with long names, some holding the keys of other lines.
+TEST(LookUpFile, TablesOfManySizesWithOneIndex) {
+  std::mt19937 random(20261223);
+  const auto pick = [&random](std::string_view from, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += from[random() % from.size()];
+    return text;
+  };
+  const auto key = [&pick] { return pick("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789~", 8) + " TXT "; };
+  compare::LookupIndex index;
+  for (const int count : {60, 9000, 400, 9000, 3}) {
+    Table table(count * 80 + 400);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+      std::string line = key() + pick(" 0123456789,", 13) + " 01-02-99  3:04p";
+      if (random() % 3 == 0) {
+        // A long name, sometimes holding the key of an earlier line.
+        const bool holds_key = !lines.empty() && random() % 4 == 0;
+        line += " " + pick("abcdef .", 6) +
+                (holds_key ? lines[random() % lines.size()].substr(0, 13) : "") + ".txt";
+      }
+      table.add(line);
+      lines.push_back(line);
+    }
+    ASSERT_LT(table.end + 300, table.block.size());
+    index.invalidate();
+    for (int probe = 0; probe < 60; ++probe) {
+      const std::string& some = lines[random() % lines.size()];
+      switch (probe % 4) {
+        case 0:
+          expect_same(index, table, some);
+          break;
+        case 1:  // the same file with other details
+          expect_same(index, table, some.substr(0, 13) + pick("0123456789", 9));
+          break;
+        case 2:  // a file the table lacks, as far as its lines go
+          expect_same(index, table, key() + some.substr(13));
+          break;
+        default:  // the end of a line
+          expect_same(index, table, some.substr(random() % some.size()));
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LookUpFile, RandomTables,
