@@ -15,10 +15,11 @@ constexpr std::size_t NameEndColumn = 8;
 constexpr std::size_t KeyEndColumn = 12;
 constexpr std::size_t MinSlots = 16;
 // The filter: bits for each window, set by as many hashes, keep the share of keys that it
-// wrongly sends to the exact search (a pass over the whole table) very small.
-constexpr std::size_t FilterBitsPerWindow = 32;
-constexpr int FilterHashes = 3;
-constexpr std::size_t MinFilterBits = 512;
+// wrongly sends to the exact search (a pass over the whole table) very small. A window's bits
+// lie in one word, so a query reads one place of memory.
+constexpr std::size_t FilterBitsPerWindow = 64;
+constexpr int FilterHashes = 4;
+constexpr std::size_t MinFilterWords = 8;
 
 // The finaliser of splitmix64: spreads every bit of the hash over the result.
 std::uint64_t mix(std::uint64_t h) {
@@ -95,11 +96,12 @@ TableCounts count_table(const std::uint8_t* bytes, std::size_t size) {
   return counts;
 }
 
-// The filter's bit positions for a hash: double hashing from its two halves.
-template <class Visit>
-void for_each_filter_bit(std::uint64_t hash, std::size_t mask, Visit visit) {
-  const std::size_t step = (hash >> 32) | 1;
-  for (int i = 0; i < FilterHashes; ++i) visit((hash + i * step) & mask);
+// A window's bits in its word of the filter, from the upper half of its hash; the lower half
+// chooses the word.
+std::uint64_t filter_bits(std::uint64_t hash) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < FilterHashes; ++i) bits |= std::uint64_t{1} << (hash >> (32 + 6 * i) & 63);
+  return bits;
 }
 
 // `count` words in place of the old ones, which are given back first; left uninitialised, as
@@ -135,22 +137,22 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
   // Sized by what the table holds; at most half the slots are used.
   const TableCounts counts = count_table(bytes, table_end);
   const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * counts.lines));
-  const std::size_t filter_bits =
-      std::bit_ceil(std::max(MinFilterBits, FilterBitsPerWindow * counts.windows));
+  const std::size_t filter_words =
+      std::bit_ceil(std::max(MinFilterWords, FilterBitsPerWindow * counts.windows / 64));
   if (slots > slot_capacity_) {
     replace(line_slots_, slots);
     replace(key_slots_, slots);
     slot_capacity_ = slots;
   }
-  if (filter_bits / 64 > filter_capacity_) {
-    replace(filter_, filter_bits / 64);
-    filter_capacity_ = filter_bits / 64;
+  if (filter_words > filter_capacity_) {
+    replace(filter_, filter_words);
+    filter_capacity_ = filter_words;
   }
   slot_mask_ = slots - 1;
-  filter_mask_ = filter_bits - 1;
+  filter_mask_ = filter_words - 1;
   std::memset(line_slots_.get(), 0, slots * sizeof(std::uint64_t));
   std::memset(key_slots_.get(), 0, slots * sizeof(std::uint64_t));
-  std::memset(filter_.get(), 0, filter_bits / 8);
+  std::memset(filter_.get(), 0, filter_words * sizeof(std::uint64_t));
 
   std::uint32_t start = 0;
   while (start < table_end) {
@@ -200,17 +202,12 @@ void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::
 }
 
 void LookupIndex::add_to_filter(std::uint64_t hash) {
-  for_each_filter_bit(hash, filter_mask_, [this](std::size_t bit) {
-    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  });
+  filter_[hash & filter_mask_] |= filter_bits(hash);
 }
 
 bool LookupIndex::may_occur_inside(std::uint64_t hash) const {
-  bool all_set = true;
-  for_each_filter_bit(hash, filter_mask_, [&](std::size_t bit) {
-    all_set = all_set && (filter_[bit / 64] >> (bit % 64) & 1) != 0;
-  });
-  return all_set;
+  const std::uint64_t bits = filter_bits(hash);
+  return (filter_[hash & filter_mask_] & bits) == bits;
 }
 
 LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,

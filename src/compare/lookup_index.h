@@ -15,7 +15,8 @@
 // and has blanks behind the name and the extension (columns 8 and 12); a scanned line of
 // another shape is searched exactly.
 //
-// Its memory follows the largest table built so far; each build clears only what its table
+// Its memory is sized by the lines and key-shaped windows of a table, grows with the largest
+// table built so far and is given back by release(); each build clears only what its table
 // needs.
 #pragma once
 
@@ -35,11 +36,11 @@ class LookupIndex {
   void release();
 
   // The answer of exact_lookup(table, table_end, line). table_end > 0, the table's last
-  // line ends with a zero byte before table_end, and table_end is at most table_bytes.
+  // line ends with a zero byte before table_end, and table_end is at most table.size().
   LookupAnswer look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
                        std::span<const std::uint8_t> line);
 
-  // How many lookups fell back to the exact search (for tests and the benchmark).
+  // How many lookups fell back to the exact search (for tests).
   std::uint64_t exact_lookups() const { return exact_lookups_; }
 
  private:
@@ -59,7 +60,7 @@ class LookupIndex {
   std::uint32_t built_end_ = 0;
   const std::uint8_t* built_table_ = nullptr;
   std::size_t slot_mask_ = 0;
-  std::size_t filter_mask_ = 0;  // of bit positions
+  std::size_t filter_mask_ = 0;  // of word positions
   std::uint64_t exact_lookups_ = 0;
 };
 
