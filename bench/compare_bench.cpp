@@ -131,22 +131,31 @@ std::string self_path() {
 
 const char* const TableHeading = "%10s %10s %10s %10s %10s %10s %12s %12s\n";
 
-// Writes a pair into `dir` and prints one row: N, M and D beside diff, with the peak memory
-// of each. Gives the number of C's that answer every page prompt of the runs.
+// Writes a pair into `dir` and prints one row: N, M and D beside diff, the best of three, with
+// the peak memory of each. Gives the number of C's that answer every page prompt of the runs.
 std::string measure_pair(const std::filesystem::path& dir, const bench::PairShape& shape,
                          const std::string& label) {
   std::filesystem::create_directories(dir);
   const bench::PairCounts counts =
       bench::write_pair((dir / "DD1.REF").string(), (dir / "DD2.REF").string(), shape);
   const std::uint64_t differences = counts.changed + counts.added + counts.removed;
-  const Measure diff =
-      run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
-  std::string output;
   const std::string page_keys = std::to_string(differences / 5 + 20);
-  run_program({self_path(), "--child", dir.string(), page_keys}, &output);
-  std::printf("%10s %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n", label.c_str(),
-              time_of(output, "N"), time_of(output, "M"), time_of(output, "D"), diff.seconds,
-              peak_of(output) / 1024.0, diff.peak_kib / 1024.0,
+  // The machine may be busy: the best of three of each.
+  double best[4] = {1e9, 1e9, 1e9, 1e9};  // N, M, D, diff
+  long peak = 0, diff_peak = 0;
+  for (int round = 0; round < 3; ++round) {
+    const Measure diff =
+        run_program({"diff", (dir / "DD1.REF").string(), (dir / "DD2.REF").string()});
+    std::string output;
+    run_program({self_path(), "--child", dir.string(), page_keys}, &output);
+    const double times[4] = {time_of(output, "N"), time_of(output, "M"), time_of(output, "D"),
+                             diff.seconds};
+    for (int i = 0; i < 4; ++i) best[i] = std::min(best[i], times[i]);
+    peak = std::max(peak, peak_of(output));
+    diff_peak = std::max(diff_peak, diff.peak_kib);
+  }
+  std::printf("%10s %10.3f %10.3f %10.3f %10.3f %10.1f %12.1f %12llu\n", label.c_str(), best[0],
+              best[1], best[2], best[3], peak / 1024.0, diff_peak / 1024.0,
               static_cast<unsigned long long>(differences));
   std::fflush(stdout);
   return page_keys;

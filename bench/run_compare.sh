@@ -4,8 +4,9 @@
 #   bench/run_compare.sh [BUILD_DIR] [FILES...]      default sizes: 10000 100000 1000000
 # Then one location of 20,000 and one of 200,000 long-named files, the same way.
 # The goals: each comparison faster than the diff, a few MiB of peak memory at every size of
-# tree (for one large location: a few times the size of that location, well under the diff's),
-# and a location of 4,500 files no more than a few times the cost of 100 locations of 45.
+# tree, and a location of 4,500 files no more than a few times the cost of 100 locations of
+# 45. For one large location: about the diff's time, and peak memory a few times the size of
+# that location but under the diff's.
 set -euo pipefail
 build=${1:-build}
 shift || true

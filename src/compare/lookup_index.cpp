@@ -14,6 +14,13 @@ constexpr std::uint8_t Blank = ' ';
 constexpr std::size_t NameEndColumn = 8;
 constexpr std::size_t KeyEndColumn = 12;
 constexpr std::size_t MinSlots = 16;
+// Shortest indexed line: its text holds a whole key.
+constexpr std::size_t MinIndexedLineBytes = KeyBytes + 1;  // with its zero byte
+// A table below this size is sized by its bytes alone, which costs nothing to know: its
+// memory stays small, and a location of a few dozen files costs no counting pass. A larger one
+// is sized by what it holds, so that the index follows its lines and not its bytes.
+constexpr std::size_t CountedFrom = 256 * 1024;
+constexpr std::size_t FilterBitsPerTableByte = 8;  // for a table sized by its bytes
 // The filter: bits for each window, set by as many hashes, keep the share of keys that it
 // wrongly sends to the exact search (a pass over the whole table) very small. A window's bits
 // lie in one word, so a query reads one place of memory.
@@ -70,12 +77,12 @@ std::size_t marked_bytes(std::uint64_t high_bits) {
 }
 
 struct TableCounts {
-  std::size_t lines = 0;    // zero bytes: each line ends with one
+  std::size_t lines = 0;    // at least as many as the lines that go into the two maps
   std::size_t windows = 0;  // at least as many as the windows that go into the filter
 };
 
-// One quick pass, eight positions at a time. Windows are counted at every position with the
-// shape of a key: inside a line, at its start or across its end.
+// One quick pass, eight positions at a time: the zero bytes, each the end of a line, and the
+// positions with the shape of a key, inside a line, at its start or across its end.
 TableCounts count_table(const std::uint8_t* bytes, std::size_t size) {
   constexpr std::uint64_t Blanks = 0x0101010101010101ULL * Blank;
   constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
@@ -94,6 +101,22 @@ TableCounts count_table(const std::uint8_t* bytes, std::size_t size) {
     counts.windows += p + KeyBytes <= size && may_start_key(bytes + p);
   }
   return counts;
+}
+
+struct IndexSize {
+  std::size_t slots;  // of each map
+  std::size_t filter_words;
+};
+
+// The maps use at most half their slots.
+IndexSize index_size(const std::uint8_t* bytes, std::size_t table_end) {
+  if (table_end < CountedFrom) {
+    return {std::bit_ceil(std::max(MinSlots, 2 * (table_end / MinIndexedLineBytes + 1))),
+            std::bit_ceil(std::max(MinFilterWords, FilterBitsPerTableByte * table_end / 64))};
+  }
+  const TableCounts counts = count_table(bytes, table_end);
+  return {std::bit_ceil(std::max(MinSlots, 2 * counts.lines)),
+          std::bit_ceil(std::max(MinFilterWords, FilterBitsPerWindow * counts.windows / 64))};
 }
 
 // A window's bits in its word of the filter, from the upper half of its hash; the lower half
@@ -134,11 +157,7 @@ void LookupIndex::release() {
 
 void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table_end) {
   const std::uint8_t* bytes = table.data();
-  // Sized by what the table holds; at most half the slots are used.
-  const TableCounts counts = count_table(bytes, table_end);
-  const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * counts.lines));
-  const std::size_t filter_words =
-      std::bit_ceil(std::max(MinFilterWords, FilterBitsPerWindow * counts.windows / 64));
+  const auto [slots, filter_words] = index_size(bytes, table_end);
   if (slots > slot_capacity_) {
     replace(line_slots_, slots);
     replace(key_slots_, slots);
