@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::KeyScript script;
   script.key(pc::keys::Enter);
   pc::Pc pc(script, pc::PcSettings{.current_directory = dir.path()});
-  FUZZ_CHECK(dirmend::run(pc) == 0, "the exit code is 0");
+  const int status = dirmend::run(pc);
 
   const auto com = dir.read("COMMAND.COM");
   const auto bak = dir.read("COMMAND.BAK");
@@ -102,12 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (image.size() > FileImageBytes) {
     FUZZ_CHECK(result.starts_with("<<< \"COMMAND.COM\" is too large >>>"), "too large is said");
+    FUZZ_CHECK(status == dirmend::ExitNothingPatched, "too large ends with status 1");
     untouched();
     return 0;
   }
   const auto match = first_match(image);
   if (!match) {
     FUZZ_CHECK(result.starts_with("<<< BUG Pattern to fix was NOT found"), "not found is said");
+    FUZZ_CHECK(status == dirmend::ExitNothingPatched, "not found ends with status 1");
     untouched();
     return 0;
   }
@@ -118,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(com == patched, "COMMAND.COM is the image with the first match patched");
   FUZZ_CHECK(bak == image, "COMMAND.BAK is the unpatched image");
   FUZZ_CHECK(!temp, "COMMAND.$$$ is renamed away");
+  FUZZ_CHECK(status == dirmend::ExitPatched, "a patch ends with status 0");
   return 0;
 }

@@ -26,11 +26,10 @@ using namespace console::literals;
 }
 
 // One pick, its name copied with its zero byte into the slot; Esc ends the command.
-template <std::size_t N>
-void pick_into(shell::Driftdet& dd, std::array<std::uint8_t, N>& slot) {
+void pick_into(shell::Driftdet& dd, std::span<std::uint8_t> slot) {
   if (picker::pick_file(dd) != picker::PickOutcome::Chosen) shell::return_to_menu();
   const auto end = std::find(dd.name_scratch.begin(), dd.name_scratch.end(), 0);
-  const std::size_t size = std::min<std::size_t>(end - dd.name_scratch.begin(), N - 1);
+  const std::size_t size = std::min<std::size_t>(end - dd.name_scratch.begin(), slot.size() - 1);
   std::copy_n(dd.name_scratch.begin(), size, slot.begin());
   slot[size] = 0;
 }
@@ -90,25 +89,29 @@ pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t>
   return opened.value;
 }
 
+std::span<std::uint8_t> older_name_field(shell::Driftdet& dd) {
+  if (dd.command.run.compare_mode == CompareMode::Missing) return dd.scanned_file_name;
+  return dd.searched_file_name;
+}
+
+std::span<std::uint8_t> newer_name_field(shell::Driftdet& dd) {
+  if (dd.command.run.compare_mode == CompareMode::Missing) return dd.searched_file_name;
+  return dd.scanned_file_name;
+}
+
 void run_comparison(shell::Driftdet& dd) {
-  const bool missing = dd.command.run.compare_mode == CompareMode::Missing;
   picker::PickerState& picker = dd.command.picker;
   picker.picking_older = true;
   picker.older_picked = false;
-  if (missing) {
-    pick_into(dd, dd.scanned_file_name);
-  } else {
-    pick_into(dd, dd.searched_file_name);
-  }
+  pick_into(dd, older_name_field(dd));
   // NameScratch still holds the first pick, which the NEWer screen names in its note.
   picker.picking_older = false;
   picker.older_picked = true;
-  if (missing) {
-    pick_into(dd, dd.searched_file_name);
-  } else {
-    pick_into(dd, dd.scanned_file_name);
-  }
+  pick_into(dd, newer_name_field(dd));
+  compare_named_files(dd);
+}
 
+void compare_named_files(shell::Driftdet& dd) {
   // The menu cycle closes whatever is open, so no path here closes a file itself.
   dd.files.searched_handle = open_selected_file(dd, dd.searched_file_name);
   dd.files.searched_open = true;

@@ -24,6 +24,15 @@ namespace compare {
 // Once CompareMode and LocationsOnly are set: the two picks, opening, the merge loop.
 [[noreturn]] void run_comparison(shell::Driftdet& dd);
 
+// The name fields that the OLDer and the NEWer pick go into: SearchedFileName and
+// ScannedFileName, the other way round in a Missing run, which walks the OLDer file.
+std::span<std::uint8_t> older_name_field(shell::Driftdet& dd);
+std::span<std::uint8_t> newer_name_field(shell::Driftdet& dd);
+
+// The run once both names stand in their fields: opening, the first pieces, the merge loop,
+// and return_to_menu with SummaryPending on.
+[[noreturn]] void compare_named_files(shell::Driftdet& dd);
+
 // Opens the named file of the current directory for reading; on failure shows the error
 // and does not return.
 pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t> name);

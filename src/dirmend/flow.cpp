@@ -42,7 +42,7 @@ bool finish_pass(Patcher& p) {
 bool at_end_of_file(Patcher& p) {
   std::array<std::uint8_t, 1> probe{};
   const auto got = p.pc.dos.read(p.interpreter_handle, probe);
-  if (!got) report_failure(p, texts::ReadErrorText);
+  if (!got) report_failure(p, texts::ReadErrorText, ExitTrouble);
   return got.value == 0;
 }
 
@@ -55,7 +55,7 @@ int run(pc::Pc& pc) {
     p.screen.ring_bell();
     p.screen.write_screen_text(texts::NoMemoryText);
     p.screen.place_exit_cursor();
-    return 0;
+    return ExitNothingPatched;
   }
   // The depth every end_pass comes back to.
   while (finish_pass(p)) {
@@ -64,7 +64,7 @@ int run(pc::Pc& pc) {
     } catch (const EndPass&) {
     }
   }
-  return 0;
+  return p.exit_status;
 }
 
 bool start_up(Patcher& p) {
@@ -80,28 +80,33 @@ void end_pass() {
   throw EndPass{};
 }
 
-void report_failure(Patcher& p, std::string_view text) {
+void report_failure(Patcher& p, std::string_view text, int exit_status) {
+  p.exit_status = exit_status;
   p.screen.ring_bell();
   p.screen.write_screen_text(text);
   end_pass();
 }
 
 void patch_interpreter(Patcher& p) {
-  if (!open_interpreter(p)) report_failure(p, texts::NotPresentText);
+  if (!open_interpreter(p)) report_failure(p, texts::NotPresentText, ExitNothingPatched);
   while (read_piece(p) == PieceResult::More) {
   }
   close_interpreter(p);
   rewind_pieces(p);
   find_and_patch(p);
   rewind_pieces(p);
-  if (!create_temp_file(p)) report_failure(p, texts::WriteErrorText);
+  if (!create_temp_file(p)) report_failure(p, texts::WriteErrorText, ExitTrouble);
   while (write_piece(p) == PieceResult::More) {
   }
   // The patched copy must be safely on disk before the old interpreter is renamed away.
-  if (!commit_temp_file(p) || !close_temp_file(p)) report_failure(p, texts::WriteErrorText);
+  if (!commit_temp_file(p) || !close_temp_file(p))
+    report_failure(p, texts::WriteErrorText, ExitTrouble);
   delete_backup(p);
-  if (!rename_file(p, InterpreterName, BackupName)) report_failure(p, texts::RenameErrorText);
-  if (!rename_file(p, TempFileName, InterpreterName)) report_failure(p, texts::RenameErrorText);
+  if (!rename_file(p, InterpreterName, BackupName))
+    report_failure(p, texts::RenameErrorText, ExitTrouble);
+  if (!rename_file(p, TempFileName, InterpreterName))
+    report_failure(p, texts::RenameErrorText, ExitTrouble);
+  p.exit_status = ExitPatched;
   end_pass();
 }
 
@@ -123,13 +128,14 @@ PieceResult read_piece(Patcher& p) {
   // Every piece but a fifth fits whole; a fifth gets only the rest of FileImage.
   const std::size_t asked = std::min(PieceStep, p.file_image.size() - p.piece_base);
   const auto got = p.pc.dos.read(p.interpreter_handle, p.file_image.subspan(p.piece_base, asked));
-  if (!got) report_failure(p, texts::ReadErrorText);
+  if (!got) report_failure(p, texts::ReadErrorText, ExitTrouble);
   p.piece_lengths[p.piece_cursor++] = got.value;
   if (got.value == PieceStep) {
     p.piece_base += PieceStep;
     return PieceResult::More;
   }
-  if (got.value == asked && !at_end_of_file(p)) report_failure(p, texts::TooLargeText);
+  if (got.value == asked && !at_end_of_file(p))
+    report_failure(p, texts::TooLargeText, ExitNothingPatched);
   return PieceResult::Done;
 }
 
@@ -165,7 +171,7 @@ PieceResult write_piece(Patcher& p) {
       p.pc.dos.write(p.temp_file_handle, p.file_image.subspan(p.piece_base, length));
   p.piece_base += PieceStep;
   // A short count means a full disk.
-  if (!written || written.value < length) report_failure(p, texts::WriteErrorText);
+  if (!written || written.value < length) report_failure(p, texts::WriteErrorText, ExitTrouble);
   return PieceResult::More;
 }
 

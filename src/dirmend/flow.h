@@ -9,7 +9,7 @@
 
 namespace dirmend {
 
-// Runs DIRMEND on the virtual PC; the exit code is always 0.
+// Runs DIRMEND on the virtual PC; returns its exit status.
 int run(pc::Pc& pc);
 
 // Thrown by end_pass to abandon every call in progress; caught only at the depth recorded at
@@ -19,8 +19,8 @@ struct EndPass {};
 // Shrinks the program's block and takes FileImage; false when DOS refuses the block.
 bool start_up(Patcher& patcher);
 [[noreturn]] void end_pass();
-// The bell, the failure's text, then end_pass.
-[[noreturn]] void report_failure(Patcher& patcher, std::string_view text);
+// The bell, the failure's text, then end_pass; the program ends with `exit_status`.
+[[noreturn]] void report_failure(Patcher& patcher, std::string_view text, int exit_status);
 
 // Read, patch, write and rotate the names; always ends in end_pass.
 [[noreturn]] void patch_interpreter(Patcher& patcher);

@@ -16,6 +16,12 @@ inline constexpr std::uint32_t FileImageParagraphs = 0x4000;
 // Every piece but the last is this long, and piece k begins k times this far into FileImage.
 inline constexpr std::size_t PieceStep = 0xFFA0;  // 65,440 bytes, FFAh paragraphs
 
+// Exit statuses: patched; nothing patched (no COMMAND.COM, no pattern, too large, no memory,
+// Esc at the intro); a read, write or rename error.
+inline constexpr int ExitPatched = 0;
+inline constexpr int ExitNothingPatched = 1;
+inline constexpr int ExitTrouble = 2;
+
 struct Patcher {
   explicit Patcher(pc::Pc& pc) : pc(pc), screen(pc) {}
 
@@ -34,8 +40,9 @@ struct Patcher {
   pc::Handle temp_file_handle = 0;
   bool temp_file_open = false;
 
-  std::uint8_t pass_count = 0;  // how often end_pass has been entered
-  bool straddle_flag = false;   // the match being tested runs on into the next piece
+  std::uint8_t pass_count = 0;           // how often end_pass has been entered
+  int exit_status = ExitNothingPatched;  // until the renames are done
+  bool straddle_flag = false;            // the match being tested runs on into the next piece
 };
 
 }  // namespace dirmend

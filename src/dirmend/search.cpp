@@ -69,7 +69,7 @@ bool scan_piece(Patcher& p, std::size_t length) {
 void find_and_patch(Patcher& p) {
   for (;; p.piece_base += PieceStep) {
     const std::uint16_t length = next_piece_length(p);
-    if (length == 0) report_failure(p, texts::NotFoundText);
+    if (length == 0) report_failure(p, texts::NotFoundText, ExitNothingPatched);
     if (scan_piece(p, length)) {
       p.screen.write_screen_text(texts::FixedText);
       return;

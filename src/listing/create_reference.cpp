@@ -54,6 +54,7 @@ void finish_reference_file(shell::Driftdet& dd) {
   flush_output(dd);
   set_output_stamp(dd);
   if (!commit_output(dd) || !close_output(dd)) write_error(dd);
+  dd.command.create.reference_written = true;
 }
 
 [[noreturn]] void show_done(shell::Driftdet& dd, bool listing_deleted) {
@@ -80,7 +81,8 @@ void finish_reference_file(shell::Driftdet& dd) {
   copy_listing(dd);
   finish_reference_file(dd);
   // The listing is still open for reading; the next menu cycle closes it.
-  show_done(dd, delete_listing(dd));
+  dd.command.create.listing_deleted = delete_listing(dd);
+  show_done(dd, dd.command.create.listing_deleted);
 }
 
 }  // namespace

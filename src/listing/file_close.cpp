@@ -24,4 +24,10 @@ void close_searched_file(shell::Driftdet& dd) {
   (void)close_if_open(dd.pc.dos, dd.files.searched_handle, dd.files.searched_open);
 }
 
+void close_channel_files(shell::Driftdet& dd) {
+  close_scanned_file(dd);
+  (void)close_output(dd);
+  close_searched_file(dd);
+}
+
 }  // namespace listing

@@ -13,5 +13,8 @@ void close_scanned_file(shell::Driftdet& dd);
 // command keeps the listing when the new file's close fails.
 bool close_output(shell::Driftdet& dd);
 void close_searched_file(shell::Driftdet& dd);
+// All three, as the menu cycle closes them: the ScannedFile (or DIR_FILS.LST), the OutputFile,
+// the SearchedFile.
+void close_channel_files(shell::Driftdet& dd);
 
 }  // namespace listing

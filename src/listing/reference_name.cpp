@@ -80,6 +80,11 @@ Step dialog_key(shell::Driftdet& dd) {
 
 }  // namespace
 
+void set_reference_number(shell::Driftdet& dd, std::uint16_t number) {
+  dd.reference_number = number;
+  rewrite_digits(dd);
+}
+
 void choose_reference_name(shell::Driftdet& dd) {
   for (;;) {
     dd.files.output_fill = 0;

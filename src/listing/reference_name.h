@@ -12,6 +12,9 @@ namespace listing {
 
 inline constexpr std::uint16_t HighestReferenceNumber = 65535;
 
+// Sets ReferenceNumber and its digit text, as Up and Down in the dialog do.
+void set_reference_number(shell::Driftdet& dd, std::uint16_t number);
+
 // Returns once the OutputFile exists under the chosen name, with OutputFill at 0. The name
 // stays in SearchedFileName, the number in ReferenceNumber and its digit text.
 void choose_reference_name(shell::Driftdet& dd);

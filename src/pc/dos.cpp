@@ -19,6 +19,11 @@ constexpr int FreeHandle = -1;
 constexpr int DeviceHandle = -2;  // 0 to 4: the standard devices
 constexpr Handle FirstFileHandle = 5;
 
+// The host failures that injected faults stand for.
+constexpr int InjectedReadError = EIO;
+constexpr int InjectedFullDisk = ENOSPC;
+constexpr int InjectedFlushError = EIO;
+
 void store_word(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -35,6 +40,47 @@ Dos::~Dos() {
   for (const OpenFile& file : handles_) {
     if (file.fd >= 0) ::close(file.fd);
   }
+  for (const Attached& file : attached_) ::close(file.fd);
+}
+
+void Dos::attach(std::string name, int fd, std::string directory_of) {
+  attached_.push_back(Attached{std::move(name), fd, std::move(directory_of)});
+}
+
+const Dos::Attached* Dos::attached(std::string_view name) const {
+  for (const Attached& file : attached_) {
+    if (upper_case(file.name) == upper_case(name)) return &file;
+  }
+  return nullptr;
+}
+
+DosResult<Handle> Dos::open_attached(const Attached& file, DosCall call,
+                                     std::span<const FileInfo> not_one_of) {
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) {
+    return DosResult<Handle>::failure(failed(call, file.name, dos_error::AccessDenied, errno));
+  }
+  for (const FileInfo& other : not_one_of) {
+    if (info_of(info).same_file(other)) {
+      return DosResult<Handle>::failure(failed(call, file.name, dos_error::AccessDenied));
+    }
+  }
+  const int fd = ::fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    return DosResult<Handle>::failure(failed(call, file.name, dos_error::TooManyOpenFiles, errno));
+  }
+  return take_handle(fd, file.directory_of, file.name);
+}
+
+std::uint16_t Dos::failed(DosCall call, std::string_view name, std::uint16_t error,
+                          int host_error) {
+  last_failure_ = DosFailure{call, std::string(name), error, host_error};
+  return error;
+}
+
+std::uint16_t Dos::failed(DosCall call, Handle handle, std::uint16_t error, int host_error) {
+  const std::string_view name = handle < handles_.size() ? handles_[handle].name : "";
+  return failed(call, name, error, host_error);
 }
 
 void Dos::char_out(std::uint8_t byte) {
@@ -69,10 +115,10 @@ int Dos::host_fd(Handle handle) const {
   return handles_[handle].fd;
 }
 
-DosResult<Handle> Dos::take_handle(int fd, std::string path) {
+DosResult<Handle> Dos::take_handle(int fd, std::string path, std::string_view name) {
   for (Handle h = FirstFileHandle; h < handles_.size(); ++h) {
     if (handles_[h].fd == FreeHandle) {
-      handles_[h] = OpenFile{fd, std::move(path)};
+      handles_[h] = OpenFile{fd, std::move(path), std::string(name)};
       return {h, 0};
     }
   }
@@ -81,40 +127,53 @@ DosResult<Handle> Dos::take_handle(int fd, std::string path) {
 }
 
 DosResult<Handle> Dos::open(std::string_view name, std::uint8_t access) {
-  if (faults_.next_fails(DosCall::Open)) return DosResult<Handle>::failure(dos_error::AccessDenied);
+  using Result = DosResult<Handle>;
+  if (faults_.next_fails(DosCall::Open)) {
+    return Result::failure(failed(DosCall::Open, name, dos_error::AccessDenied));
+  }
+  if (const Attached* file = attached(name)) return open_attached(*file, DosCall::Open, {});
   auto path = host_path(name);
-  if (!path) return DosResult<Handle>::failure(dos_error::PathNotFound);
+  if (!path) return Result::failure(failed(DosCall::Open, name, dos_error::PathNotFound));
   const int mode = (access & 3) == 0 ? O_RDONLY : (access & 3) == 1 ? O_WRONLY : O_RDWR;
   const HostFile opened = open_regular(*path, mode);
-  if (opened.fd < 0) return DosResult<Handle>::failure(opened.error);
-  return take_handle(opened.fd, std::move(*path));
+  if (opened.fd < 0) return Result::failure(failed(DosCall::Open, name, opened.error));
+  const auto taken = take_handle(opened.fd, std::move(*path), name);
+  if (!taken) failed(DosCall::Open, name, taken.error);
+  return taken;
 }
 
 DosResult<Handle> Dos::create(std::string_view name, std::uint8_t attributes,
                               std::span<const FileInfo> not_one_of) {
+  using Result = DosResult<Handle>;
   if (faults_.next_fails(DosCall::Create)) {
-    return DosResult<Handle>::failure(dos_error::AccessDenied);
+    return Result::failure(failed(DosCall::Create, name, dos_error::AccessDenied));
+  }
+  if (const Attached* file = attached(name)) {
+    return open_attached(*file, DosCall::Create, not_one_of);
   }
   auto path = host_path(name);
-  if (!path) return DosResult<Handle>::failure(dos_error::PathNotFound);
+  if (!path) return Result::failure(failed(DosCall::Create, name, dos_error::PathNotFound));
   const mode_t mode = (attributes & attribute::ReadOnly) ? 0444 : 0666;
   const HostFile created = create_regular(*path, mode, not_one_of);
-  if (created.fd < 0) return DosResult<Handle>::failure(created.error);
-  return take_handle(created.fd, std::move(*path));
+  if (created.fd < 0) return Result::failure(failed(DosCall::Create, name, created.error));
+  const auto taken = take_handle(created.fd, std::move(*path), name);
+  if (!taken) failed(DosCall::Create, name, taken.error);
+  return taken;
 }
 
 DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer) {
+  using Result = DosResult<std::uint16_t>;
   const int fd = host_fd(handle);
-  if (fd < 0) return DosResult<std::uint16_t>::failure(dos_error::InvalidHandle);
+  if (fd < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::InvalidHandle));
   if (faults_.next_fails(DosCall::Read)) {
-    return DosResult<std::uint16_t>::failure(dos_error::ReadFault);
+    return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, InjectedReadError));
   }
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
   std::size_t got = 0;
   while (got < buffer.size()) {
     const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosResult<std::uint16_t>::failure(dos_error::ReadFault);
+    if (n < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -122,16 +181,22 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
 }
 
 DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t> bytes) {
+  using Result = DosResult<std::uint16_t>;
   const int fd = host_fd(handle);
-  if (fd < 0) return DosResult<std::uint16_t>::failure(dos_error::InvalidHandle);
+  if (fd < 0) return Result::failure(failed(DosCall::Write, handle, dos_error::InvalidHandle));
   if (bytes.size() > 0xFFFF) bytes = bytes.first(0xFFFF);
   // An injected fault stands for a full disk: half of the bytes get written.
-  if (faults_.next_fails(DosCall::Write)) bytes = bytes.first(bytes.size() / 2);
-  if (bytes.empty()) {
+  const std::size_t asked = bytes.size();
+  int short_because = 0;
+  if (faults_.next_fails(DosCall::Write)) {
+    bytes = bytes.first(bytes.size() / 2);
+    short_because = InjectedFullDisk;
+  }
+  if (asked == 0) {
     // DOS truncates (or extends) the file at the current position on a write of 0 bytes.
     const off_t here = ::lseek(fd, 0, SEEK_CUR);
     if (here >= 0 && ::ftruncate(fd, here) != 0) {
-      return DosResult<std::uint16_t>::failure(dos_error::WriteFault);
+      return Result::failure(failed(DosCall::Write, handle, dos_error::WriteFault, errno));
     }
     return {0, 0};
   }
@@ -139,70 +204,94 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
   while (put < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;
-    if (n < 0) {
-      if (put > 0) break;
-      return DosResult<std::uint16_t>::failure(dos_error::WriteFault);
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || put > 0)) {
+      short_because = errno;
+      break;
     }
+    if (n < 0) return Result::failure(failed(DosCall::Write, handle, dos_error::WriteFault, errno));
     put += static_cast<std::size_t>(n);
   }
+  // A short count is no DOS error, but the program will report it as one.
+  if (put < asked) failed(DosCall::Write, handle, dos_error::WriteFault, short_because);
   return {static_cast<std::uint16_t>(put), 0};
 }
 
 DosStatus Dos::close(Handle handle) {
   const int fd = host_fd(handle);
-  if (fd < 0) return DosStatus{dos_error::InvalidHandle};
+  if (fd < 0) return DosStatus{failed(DosCall::Close, handle, dos_error::InvalidHandle)};
+  const std::string name = std::move(handles_[handle].name);
   handles_[handle] = OpenFile{};
   const bool injected = faults_.next_fails(DosCall::Close);
-  if (::close(fd) != 0 || injected) return DosStatus{dos_error::AccessDenied};
+  if (::close(fd) != 0)
+    return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, errno)};
+  if (injected) {
+    return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, InjectedFlushError)};
+  }
   return {};
 }
 
 DosStatus Dos::commit(Handle handle) {
   const int fd = host_fd(handle);
-  if (fd < 0) return DosStatus{dos_error::InvalidHandle};
-  if (faults_.next_fails(DosCall::Commit)) return DosStatus{dos_error::WriteFault};
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    return DosStatus{dos_error::WriteFault};
+  if (fd < 0) return DosStatus{failed(DosCall::Commit, handle, dos_error::InvalidHandle)};
+  if (faults_.next_fails(DosCall::Commit)) {
+    return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, InjectedFlushError)};
   }
-  // A new file's name lasts only once its directory is on the disk as well.
-  if (!flush_directory_of(handles_[handle].path)) return DosStatus{dos_error::WriteFault};
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, errno)};
+  }
+  // A new file's name lasts only once its directory is on the disk as well; a pipe or a
+  // terminal has none.
+  const std::string& path = handles_[handle].path;
+  if (!path.empty() && !flush_directory_of(path)) {
+    return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, errno)};
+  }
   return {};
 }
 
 DosStatus Dos::remove(std::string_view name) {
-  if (faults_.next_fails(DosCall::Delete)) return DosStatus{dos_error::AccessDenied};
+  const auto refused = [&](std::uint16_t error, int host_error = 0) {
+    return DosStatus{failed(DosCall::Delete, name, error, host_error)};
+  };
+  if (faults_.next_fails(DosCall::Delete)) return refused(dos_error::AccessDenied);
+  // An attached file is no directory entry of the drive's.
+  if (attached(name) != nullptr) return refused(dos_error::AccessDenied);
   const auto path = host_path(name);
-  if (!path) return DosStatus{dos_error::PathNotFound};
+  if (!path) return refused(dos_error::PathNotFound);
   // The entry itself goes (a link, not what it points to); what DOS sees of it is the file
   // it stands for.
   struct stat entry {};
   struct stat info {};
-  if (::lstat(path->c_str(), &entry) != 0) return DosStatus{failure_of(errno, *path)};
-  if (::stat(path->c_str(), &info) != 0) return DosStatus{dos_error::FileNotFound};
-  if (S_ISDIR(entry.st_mode) || S_ISDIR(info.st_mode)) return DosStatus{dos_error::AccessDenied};
-  if (!S_ISREG(info.st_mode)) return DosStatus{dos_error::FileNotFound};
-  if (is_read_only(info)) return DosStatus{dos_error::AccessDenied};
-  if (::unlink(path->c_str()) != 0) return DosStatus{failure_of(errno, *path)};
+  if (::lstat(path->c_str(), &entry) != 0) return refused(failure_of(errno, *path), errno);
+  if (::stat(path->c_str(), &info) != 0) return refused(dos_error::FileNotFound, errno);
+  if (S_ISDIR(entry.st_mode) || S_ISDIR(info.st_mode)) return refused(dos_error::AccessDenied);
+  if (!S_ISREG(info.st_mode)) return refused(dos_error::FileNotFound);
+  if (is_read_only(info)) return refused(dos_error::AccessDenied);
+  if (::unlink(path->c_str()) != 0) return refused(failure_of(errno, *path), errno);
   // The name is gone; a directory that cannot be flushed does not bring it back.
   (void)flush_directory_of(*path);
   return {};
 }
 
 DosStatus Dos::rename(std::string_view from, std::string_view to) {
-  if (faults_.next_fails(DosCall::Rename)) return DosStatus{dos_error::AccessDenied};
+  const auto refused = [&](std::uint16_t error, int host_error = 0) {
+    return DosStatus{failed(DosCall::Rename, from, error, host_error)};
+  };
+  if (faults_.next_fails(DosCall::Rename)) return refused(dos_error::AccessDenied);
+  if (attached(from) != nullptr || attached(to) != nullptr) {
+    return refused(dos_error::AccessDenied);
+  }
   const auto old_path = host_path(from);
   const auto new_path = host_path(to);
-  if (!old_path || !new_path) return DosStatus{dos_error::PathNotFound};
+  if (!old_path || !new_path) return refused(dos_error::PathNotFound);
   if (::renameat2(AT_FDCWD, old_path->c_str(), AT_FDCWD, new_path->c_str(), RENAME_NOREPLACE) !=
       0) {
     if (errno != EINVAL && errno != ENOSYS) {
-      if (errno == EXDEV) return DosStatus{0x11};
-      return DosStatus{failure_of(errno, *old_path)};
+      if (errno == EXDEV) return refused(0x11, errno);
+      return refused(failure_of(errno, *old_path), errno);
     }
     // A file system without RENAME_NOREPLACE: a hard link refuses an existing name as well.
     if (::link(old_path->c_str(), new_path->c_str()) != 0) {
-      return DosStatus{failure_of(errno, *old_path)};
+      return refused(failure_of(errno, *old_path), errno);
     }
     ::unlink(old_path->c_str());
   }
@@ -222,6 +311,11 @@ DosResult<FileInfo> Dos::file_info(Handle handle) const {
 }
 
 DosResult<FileInfo> Dos::file_info(std::string_view name) const {
+  if (const Attached* file = attached(name)) {
+    struct stat info {};
+    if (::fstat(file->fd, &info) != 0) return DosResult<FileInfo>::failure(dos_error::AccessDenied);
+    return {info_of(info), 0};
+  }
   const auto path = host_path(name);
   if (!path) return DosResult<FileInfo>::failure(dos_error::PathNotFound);
   struct stat info {};

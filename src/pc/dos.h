@@ -47,6 +47,17 @@ struct ProgramExit {
   int code = 0;
 };
 
+// The last call that failed, as DOS's extended error information tells it: the call, the name
+// it was given (for a handle: the name the handle was opened by) and its error. host_error is
+// the errno of the host call that failed, or of the host failure an injected fault stands for;
+// 0 where the virtual DOS refused by a rule of its own (no regular file, a link, read-only...).
+struct DosFailure {
+  DosCall call = DosCall::Open;
+  std::string name;
+  std::uint16_t error = 0;
+  int host_error = 0;
+};
+
 class Dos {
  public:
   // current_directory: the host directory that is DOS's current directory (absolute).
@@ -98,6 +109,17 @@ class Dos {
   [[noreturn]] void terminate(int exit_code);
 
   FaultPlan& faults() { return faults_; }
+  // 59h: the last failure since the start, if any.
+  const std::optional<DosFailure>& last_failure() const { return last_failure_; }
+
+  // Binds a name to a host file that the program is handed already open, as a shell hands a
+  // program its redirected files. Open and create of exactly that name (in any case, without
+  // drive or folder) give a new handle on it, ahead of any file of that name, as a DOS device
+  // name is found; create does not empty it, and refuses it when it is one of `not_one_of`.
+  // All its handles share one file position. `directory_of`: a host path in the folder whose
+  // entry stands for it, put on the disk by commit; empty for a pipe or a terminal. The Dos
+  // closes `fd` when it ends.
+  void attach(std::string name, int fd, std::string directory_of = {});
 
   // The host path a DOS name stands for, or nothing when the drive or a folder is missing.
   std::optional<std::string> host_path(std::string_view name) const;
@@ -111,10 +133,23 @@ class Dos {
   };
   struct OpenFile {
     int fd = -1;       // the host descriptor; -1 for a free handle, -2 for a device
-    std::string path;  // the host path it was opened by
+    std::string path;  // the host path it was opened by; empty: no folder to flush
+    std::string name;  // the DOS name it was opened by
+  };
+  struct Attached {
+    std::string name;
+    int fd = -1;
+    std::string directory_of;
   };
   int host_fd(Handle handle) const;
-  DosResult<Handle> take_handle(int fd, std::string path);
+  DosResult<Handle> take_handle(int fd, std::string path, std::string_view name);
+  const Attached* attached(std::string_view name) const;
+  DosResult<Handle> open_attached(const Attached& file, DosCall call,
+                                  std::span<const FileInfo> not_one_of);
+  // Records the failure and gives its error code back.
+  std::uint16_t failed(DosCall call, std::string_view name, std::uint16_t error,
+                       int host_error = 0);
+  std::uint16_t failed(DosCall call, Handle handle, std::uint16_t error, int host_error = 0);
   void fill_dta(const FoundEntry& entry);
 
   Video& video_;
@@ -125,6 +160,8 @@ class Dos {
   std::vector<FoundEntry> found_;
   std::size_t found_next_ = 0;
   FaultPlan faults_;
+  std::optional<DosFailure> last_failure_;
+  std::vector<Attached> attached_;
 };
 
 }  // namespace pc

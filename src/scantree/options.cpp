@@ -9,8 +9,7 @@ namespace scantree {
 namespace {
 
 ParsedCommandLine usage_error(const std::string& message) {
-  std::fprintf(stderr, "scantree: %s\nTry 'scantree --help' for more information.\n",
-               message.c_str());
+  std::fprintf(stderr, "scantree: %s\nUsage: scantree [OPTION]... [DIR]\n", message.c_str());
   return {{}, ExitFailed};
 }
 

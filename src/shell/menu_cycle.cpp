@@ -28,9 +28,7 @@ void menu_cycle(Driftdet& dd) {
     try {
       // The summary may still write to the OutputFile, so it comes before the closing.
       show_run_summary(dd);
-      listing::close_scanned_file(dd);
-      listing::close_output(dd);
-      listing::close_searched_file(dd);
+      listing::close_channel_files(dd);
       // Memory that a large location took goes back until a run needs it again.
       dd.location_table.shrink();
       dd.lookup_index.release();

@@ -14,6 +14,7 @@
 
 #include "pc/keyboard.h"
 #include "terminal/ncurses_wide.h"
+#include "terminal/terminal_type.h"
 
 namespace terminal {
 namespace {
@@ -45,6 +46,7 @@ void use_utf8_locale() {
 
 TerminalSession::TerminalSession() : restore_(STDOUT_FILENO) {
   const char* term = std::getenv("TERM");
+  require_cursor_addressing(term);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     throw std::runtime_error(std::string("cannot drive this terminal (TERM=") +

@@ -36,6 +36,7 @@ struct Outcome {
   std::string row8, row14;
   int bells = 0;
   std::optional<std::string> com, bak, temp;
+  int status = 0;
 };
 
 struct Session {
@@ -52,7 +53,7 @@ struct Session {
     script.key(pc::keys::Enter);
     pc::Pc pc(script, pc::PcSettings{.current_directory = dir.str()});
     if (fault) pc.dos.faults().fail(fault->first, fault->second);
-    EXPECT_EQ(dirmend::run(pc), 0);
+    const int status = dirmend::run(pc);
     if (counts) {
       for (const DosCall call : AllCalls) {
         (*counts)[static_cast<std::size_t>(call)] = pc.dos.faults().count(call);
@@ -62,8 +63,13 @@ struct Session {
       if (!dir.exists(name)) return std::nullopt;
       return dir.read(name);
     };
-    return Outcome{test::row_text(pc.video, 8), test::row_text(pc.video, 14), script.bells(),
-                   file("COMMAND.COM"),         file("COMMAND.BAK"),          file("COMMAND.$$$")};
+    return Outcome{test::row_text(pc.video, 8),
+                   test::row_text(pc.video, 14),
+                   script.bells(),
+                   file("COMMAND.COM"),
+                   file("COMMAND.BAK"),
+                   file("COMMAND.$$$"),
+                   status};
   }
 };
 
@@ -94,9 +100,12 @@ void expect_fault_outcome(const Session& s, DosCall call, unsigned nth, const Ou
     EXPECT_EQ(r.com, patched_image);
     EXPECT_EQ(r.bak, s.image);
     EXPECT_EQ(r.temp, std::nullopt);
+    EXPECT_EQ(r.status, dirmend::ExitPatched);
     return;
   }
   EXPECT_EQ(r.bells, 1);
+  // Only a COMMAND.COM that cannot be opened leaves nothing patched without an error.
+  EXPECT_EQ(r.status, call == DosCall::Open ? dirmend::ExitNothingPatched : dirmend::ExitTrouble);
   switch (call) {
     case DosCall::Open:
     case DosCall::Read:
@@ -157,6 +166,7 @@ TEST_P(DirmendFaultSweep, EveryCallFailsOnceInTurn) {
   const Outcome clean = session.run(std::nullopt, &counts);
   ASSERT_EQ(clean.row8, Fixed);
   ASSERT_EQ(clean.com, patched(image, MatchAt));
+  ASSERT_EQ(clean.status, dirmend::ExitPatched);
   // Two pieces read and written; both renames; the commit before them.
   EXPECT_EQ(counts[static_cast<std::size_t>(DosCall::Read)], 2u);
   EXPECT_EQ(counts[static_cast<std::size_t>(DosCall::Write)], 2u);

@@ -113,7 +113,7 @@ TEST_F(PatcherRun, EscAtTheIntroTouchesNothing) {
   dir.write("COMMAND.COM", original);
   script.key(pc::keys::Esc);
 
-  EXPECT_EQ(dirmend::run(pc), 0);
+  EXPECT_EQ(dirmend::run(pc), dirmend::ExitNothingPatched);
 
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Open), 0u);
   EXPECT_EQ(file("COMMAND.COM"), original);
@@ -160,7 +160,7 @@ TEST_F(PatcherRun, RunningTwiceIsHarmless) {
   pc::KeyScript again_keys;
   pc::Pc again{again_keys, pc::PcSettings{.current_directory = dir.str()}};
   again_keys.key(pc::keys::Enter);
-  EXPECT_EQ(dirmend::run(again), 0);
+  EXPECT_EQ(dirmend::run(again), dirmend::ExitNothingPatched);
 
   EXPECT_EQ(test::row_text(again.video, 8),
             "<<< BUG Pattern to fix was NOT found in \"COMMAND.COM\" >>>");
@@ -186,7 +186,8 @@ TEST(PatcherSpecialFiles, AnInterpreterThatIsNoRegularFileIsNotPresent) {
     make(dir / "COMMAND.COM");
     const auto kind = fs::symlink_status(dir / "COMMAND.COM").type();
     script.key(pc::keys::Enter);
-    test::finish_within(30, what, [&] { EXPECT_EQ(dirmend::run(pc), 0); });
+    test::finish_within(30, what,
+                        [&] { EXPECT_EQ(dirmend::run(pc), dirmend::ExitNothingPatched); });
     EXPECT_EQ(test::row_text(pc.video, 8), "<<< \"COMMAND.COM\" NOT present >>>");
     EXPECT_EQ(fs::symlink_status(dir / "COMMAND.COM").type(), kind);
     EXPECT_FALSE(dir.exists("COMMAND.$$$"));
@@ -219,7 +220,7 @@ TEST(PatcherStartUp, WithoutMemoryForFileImageItStopsBeforeTheIntro) {
     pc.video.poke_cell(pc::ColourSegment, static_cast<std::uint16_t>(cell * 2), 'X', 0x1F);
   }
 
-  EXPECT_EQ(dirmend::run(pc), 0);
+  EXPECT_EQ(dirmend::run(pc), dirmend::ExitNothingPatched);
 
   EXPECT_EQ(test::text_at(pc.video, 2, 0, 27), "<<< NOT ENOUGH MEMORY! >>>X");
   EXPECT_TRUE(test::all_attribute(pc.video, 2, 0, 26, 0x0C));
@@ -263,6 +264,7 @@ struct FailureCase {
   int row;
   Want com, bak, temp;
   unsigned closes;  // every file opened is closed again
+  int status;       // nothing patched, or a read, write or rename error
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -291,7 +293,7 @@ TEST_P(PatcherFailure, ShowsItsTextAndLeavesTheFilesAsExpected) {
   if (c.fault) pc.dos.faults().fail(c.fault->call, c.fault->nth);
   script.key(pc::keys::Enter);
 
-  EXPECT_EQ(dirmend::run(pc), 0);
+  EXPECT_EQ(dirmend::run(pc), c.status);
 
   EXPECT_EQ(test::row_text(pc.video, c.row), c.message);
   EXPECT_TRUE(test::all_attribute(pc.video, c.row, 0, static_cast<int>(c.message.size()), 0x0C));
@@ -328,6 +330,8 @@ TEST_P(PatcherFailure, ShowsItsTextAndLeavesTheFilesAsExpected) {
 
 using pc::DosCall;
 using W = Want;
+constexpr int Nothing = dirmend::ExitNothingPatched;
+constexpr int Trouble = dirmend::ExitTrouble;
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PatcherFailure,
@@ -340,13 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
                     W::Absent,
                     W::OldBackup,
                     W::Absent,
-                    0},
+                    0,
+                    Nothing},
         FailureCase{"OpenFails", Image::Standard, Fault{DosCall::Open, 1}, NotPresent, 8,
-                    W::Original, W::OldBackup, W::Absent, 0},
+                    W::Original, W::OldBackup, W::Absent, 0, Nothing},
         FailureCase{"FirstReadFails", Image::Standard, Fault{DosCall::Read, 1}, ReadError, 8,
-                    W::Original, W::OldBackup, W::Absent, 1},
+                    W::Original, W::OldBackup, W::Absent, 1, Trouble},
         FailureCase{"SecondReadFails", Image::Standard, Fault{DosCall::Read, 2}, ReadError, 8,
-                    W::Original, W::OldBackup, W::Absent, 1},
+                    W::Original, W::OldBackup, W::Absent, 1, Trouble},
         FailureCase{"PatternNotFound",
                     Image::Unpatchable,
                     {},
@@ -355,25 +360,34 @@ INSTANTIATE_TEST_SUITE_P(
                     W::Original,
                     W::OldBackup,
                     W::Absent,
-                    1},
-        FailureCase{
-            "TooLarge", Image::TooLarge, {}, TooLarge, 8, W::Original, W::OldBackup, W::Absent, 1},
+                    1,
+                    Nothing},
+        FailureCase{"TooLarge",
+                    Image::TooLarge,
+                    {},
+                    TooLarge,
+                    8,
+                    W::Original,
+                    W::OldBackup,
+                    W::Absent,
+                    1,
+                    Nothing},
         FailureCase{"CreateFails", Image::Standard, Fault{DosCall::Create, 1}, WriteError, 14,
-                    W::Original, W::OldBackup, W::Absent, 1},
+                    W::Original, W::OldBackup, W::Absent, 1, Trouble},
         FailureCase{"FirstWriteShort", Image::Standard, Fault{DosCall::Write, 1}, WriteError, 14,
-                    W::Original, W::OldBackup, W::HalfOfFirstPiece, 2},
+                    W::Original, W::OldBackup, W::HalfOfFirstPiece, 2, Trouble},
         FailureCase{"SecondWriteShort", Image::Standard, Fault{DosCall::Write, 2}, WriteError, 14,
-                    W::Original, W::OldBackup, W::HalfOfSecondPiece, 2},
+                    W::Original, W::OldBackup, W::HalfOfSecondPiece, 2, Trouble},
         FailureCase{"CommitFails", Image::Standard, Fault{DosCall::Commit, 1}, WriteError, 14,
-                    W::Original, W::OldBackup, W::Patched, 2},
+                    W::Original, W::OldBackup, W::Patched, 2, Trouble},
         FailureCase{"CloseFails", Image::Standard, Fault{DosCall::Close, 2}, WriteError, 14,
-                    W::Original, W::OldBackup, W::Patched, 2},
+                    W::Original, W::OldBackup, W::Patched, 2, Trouble},
         FailureCase{"FirstRenameFails", Image::Standard, Fault{DosCall::Rename, 1}, RenameError, 14,
-                    W::Original, W::Absent, W::Patched, 2},
+                    W::Original, W::Absent, W::Patched, 2, Trouble},
         FailureCase{"BackupCannotBeDeleted", Image::Standard, Fault{DosCall::Delete, 1},
-                    RenameError, 14, W::Original, W::OldBackup, W::Patched, 2},
+                    RenameError, 14, W::Original, W::OldBackup, W::Patched, 2, Trouble},
         FailureCase{"SecondRenameFails", Image::Standard, Fault{DosCall::Rename, 2}, RenameError,
-                    14, W::Absent, W::Original, W::Patched, 2}),
+                    14, W::Absent, W::Original, W::Patched, 2, Trouble}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # DIRMEND end to end: the intro, a key, the fixed text in light green, and after the program
-# has ended the intro and the result still above the shell prompt; the files rotated on disk.
+# has ended the intro and the result still above the shell prompt; the files rotated on disk;
+# a second run finds nothing to patch and ends with status 1.
 # Usage: dirmend_test.sh PATH_TO_DIRMEND
 set -u
 DIRMEND=$(realpath "$1")
@@ -43,5 +44,12 @@ cmp -s "$E2E_DIR/original" "$work/COMMAND.BAK" || e2e_fail "COMMAND.BAK is not t
 changes=$(cmp -l "$E2E_DIR/original" "$work/COMMAND.COM" | tr -s ' ' | sed 's/^ //')
 [[ "$changes" == $'1004 20 26\n1016 20 26' ]] || e2e_fail "unexpected changes: $changes"
 [[ ! -e "$work/COMMAND.\$\$\$" ]] || e2e_fail "COMMAND.\$\$\$ left behind"
+
+e2e_clear
+e2e_run "$DIRMEND"
+e2e_wait_for "Esc EXITS or any other key proceeds."
+e2e_send Enter
+e2e_wait_exit 1
+e2e_assert_contains '<<< BUG Pattern to fix was NOT found in "COMMAND.COM" >>>'
 
 e2e_pass

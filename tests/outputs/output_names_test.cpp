@@ -230,6 +230,7 @@ Writer dirmend_writer() {
       .input_bytes = interpreter(),
       .consumes_input = true,
       .refusal = "<<< Write Error (Open Write or Writing) >>>",
+      .refused_status = dirmend::ExitTrouble,
       .run =
           [](const test::TempDir& dir, Situation, bool) {
             pc::KeyScript script;

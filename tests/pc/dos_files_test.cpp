@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <functional>
@@ -292,6 +296,80 @@ TEST_F(DosFilesTest, InjectedFaultsFailTheNthCall) {
   EXPECT_TRUE(dir.exists("OUT.REF"));
   EXPECT_FALSE(dir.exists("Y.REF"));
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Read), 3u);
+}
+
+// A name bound to a host file the program was handed: found before any file of its name, all
+// its handles at one position, never emptied, deleted or renamed.
+TEST_F(DosFilesTest, AnAttachedNameStandsForItsHostFile) {
+  test::TempDir elsewhere;
+  elsewhere.write("snapshot", "0123456789");
+  dir.write("older", "the file of the same name");
+  pc.dos.attach("OLDER", ::open((elsewhere / "snapshot").c_str(), O_RDONLY));
+  std::array<int, 2> pipe_ends{};
+  ASSERT_EQ(::pipe(pipe_ends.data()), 0);
+  pc.dos.attach("REPORT", pipe_ends[1]);
+
+  const auto first = pc.dos.open("older");
+  const auto second = pc.dos.open("Older");
+  ASSERT_TRUE(first && second);
+  std::array<std::uint8_t, 4> piece{};
+  EXPECT_EQ(pc.dos.read(first.value, piece).value, 4);
+  EXPECT_EQ(pc.dos.read(second.value, piece).value, 4);
+  EXPECT_EQ(std::string(piece.begin(), piece.end()), "4567");
+  const auto older = pc.dos.file_info("OLDER");
+  ASSERT_TRUE(older);
+  EXPECT_TRUE(older.value.same_file(pc.dos.file_info(first.value).value));
+  EXPECT_FALSE(pc.dos.create("OLDER", pc::attribute::Archive, std::span(&older.value, 1)));
+  EXPECT_FALSE(pc.dos.remove("OLDER"));
+  EXPECT_FALSE(pc.dos.rename("OLDER", "NEWER"));
+  EXPECT_EQ(elsewhere.read("snapshot"), "0123456789");
+  EXPECT_EQ(dir.read("older"), "the file of the same name");
+
+  // A pipe has no folder to flush: commit succeeds.
+  const auto report = pc.dos.create("REPORT");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(pc.dos.write(report.value, bytes_of("title\r\n")).value, 7);
+  EXPECT_TRUE(pc.dos.commit(report.value));
+  EXPECT_TRUE(pc.dos.close(report.value));
+  std::array<char, 16> got{};
+  EXPECT_EQ(::read(pipe_ends[0], got.data(), got.size()), 7);
+  ::close(pipe_ends[0]);
+}
+
+// The extended error: the last call that failed, with the name and the host's reason.
+TEST_F(DosFilesTest, TheLastFailureNamesItsCallAndFile) {
+  EXPECT_FALSE(pc.dos.last_failure());
+  EXPECT_FALSE(pc.dos.open("NOSUCH.TXT"));
+  const auto expect_last = [&](pc::DosCall call, std::string_view name, std::uint16_t error,
+                               int host_error) {
+    const auto& last = pc.dos.last_failure();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->call, call);
+    EXPECT_EQ(last->name, name);
+    EXPECT_EQ(last->error, error);
+    EXPECT_EQ(last->host_error, host_error);
+  };
+  expect_last(pc::DosCall::Open, "NOSUCH.TXT", pc::dos_error::FileNotFound, 0);
+
+  dir.write("IN.LST", "lines");
+  const auto in = pc.dos.open("in.lst");
+  std::array<std::uint8_t, 10> buffer{};
+  expect_last(pc::DosCall::Open, "NOSUCH.TXT", pc::dos_error::FileNotFound, 0);
+  pc.dos.faults().fail(pc::DosCall::Read);
+  EXPECT_FALSE(pc.dos.read(in.value, buffer));
+  expect_last(pc::DosCall::Read, "in.lst", pc::dos_error::ReadFault, EIO);
+
+  const auto out = pc.dos.create("OUT.REF");
+  pc.dos.faults().fail(pc::DosCall::Write);
+  EXPECT_EQ(pc.dos.write(out.value, bytes_of("0123456789")).value, 5);
+  expect_last(pc::DosCall::Write, "OUT.REF", pc::dos_error::WriteFault, ENOSPC);
+  pc.dos.faults().fail(pc::DosCall::Commit);
+  EXPECT_FALSE(pc.dos.commit(out.value));
+  expect_last(pc::DosCall::Commit, "OUT.REF", pc::dos_error::WriteFault, EIO);
+  dir.write("RO.REF", "kept");
+  fs::permissions(dir / "RO.REF", fs::perms::owner_read);
+  EXPECT_FALSE(pc.dos.create("RO.REF"));
+  expect_last(pc::DosCall::Create, "RO.REF", pc::dos_error::AccessDenied, 0);
 }
 
 TEST_F(DosFilesTest, TerminateEndsTheProgramWithItsCode) {

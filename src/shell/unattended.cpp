@@ -1,0 +1,90 @@
+#include "shell/unattended.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "compare/compare_commands.h"
+#include "listing/create_reference.h"
+#include "listing/file_close.h"
+#include "listing/reference_name.h"
+#include "shell/driftdet.h"
+#include "shell/program.h"
+#include "shell/return_to_menu.h"
+#include "shell/run_summary.h"
+
+namespace shell {
+namespace {
+
+// A name into a zero-terminated field; false when it does not fit.
+bool store_name(std::span<std::uint8_t> field, std::string_view name) {
+  if (name.size() >= field.size()) return false;
+  std::ranges::fill(field, 0);
+  std::ranges::copy(name, field.begin());
+  return true;
+}
+
+// The program started, as far as its first menu: blocks, current directory, a clean screen.
+std::unique_ptr<Driftdet> started(pc::Pc& pc) {
+  // The data area holds the 30,000-byte SearchBuffer: too big for a caller's stack.
+  auto dd = std::make_unique<Driftdet>(pc);
+  start_up(*dd);
+  dd->pc.video.set_video_mode(dd->saved_video_mode);
+  return dd;
+}
+
+// Runs a command until it leaves through return_to_menu (or returns).
+template <class Command>
+void run_to_menu(Command command) {
+  try {
+    command();
+  } catch (const ReturnToMenu&) {
+  }
+}
+
+}  // namespace
+
+ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order) {
+  ComparisonResult result;
+  try {
+    const auto dd = started(pc);
+    compare::CompareRun& run = dd->command.run;
+    run.compare_mode = order.mode;
+    run.locations_only = order.locations_only && order.mode != compare::CompareMode::Changed;
+    if (!store_name(dd->report_path, order.report) ||
+        !store_name(compare::older_name_field(*dd), order.older) ||
+        !store_name(compare::newer_name_field(*dd), order.newer)) {
+      return result;
+    }
+    dd->report_switch = true;
+    run_to_menu([&] { compare::compare_named_files(*dd); });
+    // As the next menu cycle: the summary finishes the report and shows the totals.
+    bool summary_shown = false;
+    run_to_menu([&] {
+      show_run_summary(*dd);
+      summary_shown = dd->summary_pending;
+    });
+    listing::close_channel_files(*dd);
+    if (!summary_shown) return result;
+    result = {Ending::Completed, run.location_count, run.file_count, run.changed_count};
+  } catch (const pc::ProgramExit&) {
+    result.ending = Ending::NoMemory;
+  }
+  return result;
+}
+
+CreateResult create_unattended(pc::Pc& pc, std::uint16_t number) {
+  CreateResult result;
+  try {
+    const auto dd = started(pc);
+    listing::set_reference_number(*dd, number);
+    run_to_menu([&] { listing::create_reference(*dd); });
+    const listing::CreateState& create = dd->command.create;
+    listing::close_channel_files(*dd);
+    if (create.reference_written) result = {Ending::Completed, create.listing_deleted};
+  } catch (const pc::ProgramExit&) {
+    result.ending = Ending::NoMemory;
+  }
+  return result;
+}
+
+}  // namespace shell
