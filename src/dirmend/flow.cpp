@@ -99,13 +99,16 @@ void patch_interpreter(Patcher& p) {
   while (write_piece(p) == PieceResult::More) {
   }
   // The patched copy must be safely on disk before the old interpreter is renamed away.
-  if (!commit_temp_file(p) || !close_temp_file(p))
+  if (!commit_temp_file(p) || !close_temp_file(p)) {
     report_failure(p, texts::WriteErrorText, ExitTrouble);
+  }
   delete_backup(p);
-  if (!rename_file(p, InterpreterName, BackupName))
+  if (!rename_file(p, InterpreterName, BackupName)) {
     report_failure(p, texts::RenameErrorText, ExitTrouble);
-  if (!rename_file(p, TempFileName, InterpreterName))
+  }
+  if (!rename_file(p, TempFileName, InterpreterName)) {
     report_failure(p, texts::RenameErrorText, ExitTrouble);
+  }
   p.exit_status = ExitPatched;
   end_pass();
 }
@@ -134,8 +137,9 @@ PieceResult read_piece(Patcher& p) {
     p.piece_base += PieceStep;
     return PieceResult::More;
   }
-  if (got.value == asked && !at_end_of_file(p))
+  if (got.value == asked && !at_end_of_file(p)) {
     report_failure(p, texts::TooLargeText, ExitNothingPatched);
+  }
   return PieceResult::Done;
 }
 

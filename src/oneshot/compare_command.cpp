@@ -24,7 +24,7 @@ constexpr const char* OlderName = "OLDER";
 constexpr const char* NewerName = "NEWER";
 constexpr const char* ReportName = "REPORT";
 
-const std::string StandardOutput = "standard output";
+constexpr std::string_view StandardOutput = "standard output";
 
 // A host descriptor that is closed unless it is handed on.
 struct Descriptor {
@@ -71,16 +71,17 @@ std::optional<Report> open_report(const Context& context, const std::string& giv
     Descriptor out(::fcntl(context.output, F_DUPFD_CLOEXEC, 0));
     struct stat info {};
     if (out.fd < 0 || ::fstat(out.fd, &info) != 0) {
-      complain(context, StandardOutput + ": " + std::strerror(errno));
+      complain(context, std::string(StandardOutput) + ": " + std::strerror(errno));
       return std::nullopt;
     }
     for (const ReadFile& file : reading) {
       if (pc::info_of(info).same_file(file.info)) {
-        complain(context, StandardOutput + ": cannot be written: the same file as " + file.shown);
+        complain(context, std::string(StandardOutput) + ": cannot be written: the same file as " +
+                              file.shown);
         return std::nullopt;
       }
     }
-    return Report{std::move(out), StandardOutput, {}};
+    return Report{std::move(out), std::string(StandardOutput), {}};
   }
   const std::string path = host_path(context, given);
   std::array<pc::FileInfo, 2> inputs{};

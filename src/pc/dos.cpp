@@ -79,8 +79,8 @@ std::uint16_t Dos::failed(DosCall call, std::string_view name, std::uint16_t err
 }
 
 std::uint16_t Dos::failed(DosCall call, Handle handle, std::uint16_t error, int host_error) {
-  const std::string_view name = handle < handles_.size() ? handles_[handle].name : "";
-  return failed(call, name, error, host_error);
+  if (handle >= handles_.size()) return failed(call, std::string_view{}, error, host_error);
+  return failed(call, handles_[handle].name, error, host_error);
 }
 
 void Dos::char_out(std::uint8_t byte) {
@@ -222,8 +222,9 @@ DosStatus Dos::close(Handle handle) {
   const std::string name = std::move(handles_[handle].name);
   handles_[handle] = OpenFile{};
   const bool injected = faults_.next_fails(DosCall::Close);
-  if (::close(fd) != 0)
+  if (::close(fd) != 0) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, errno)};
+  }
   if (injected) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, InjectedFlushError)};
   }
@@ -252,6 +253,11 @@ DosStatus Dos::remove(std::string_view name) {
   const auto refused = [&](std::uint16_t error, int host_error = 0) {
     return DosStatus{failed(DosCall::Delete, name, error, host_error)};
   };
+  // The host's reason, taken before anything else can change errno.
+  const auto host_refused = [&](const std::string& path) {
+    const int error = errno;
+    return refused(failure_of(error, path), error);
+  };
   if (faults_.next_fails(DosCall::Delete)) return refused(dos_error::AccessDenied);
   // An attached file is no directory entry of the drive's.
   if (attached(name) != nullptr) return refused(dos_error::AccessDenied);
@@ -261,12 +267,12 @@ DosStatus Dos::remove(std::string_view name) {
   // it stands for.
   struct stat entry {};
   struct stat info {};
-  if (::lstat(path->c_str(), &entry) != 0) return refused(failure_of(errno, *path), errno);
+  if (::lstat(path->c_str(), &entry) != 0) return host_refused(*path);
   if (::stat(path->c_str(), &info) != 0) return refused(dos_error::FileNotFound, errno);
   if (S_ISDIR(entry.st_mode) || S_ISDIR(info.st_mode)) return refused(dos_error::AccessDenied);
   if (!S_ISREG(info.st_mode)) return refused(dos_error::FileNotFound);
   if (is_read_only(info)) return refused(dos_error::AccessDenied);
-  if (::unlink(path->c_str()) != 0) return refused(failure_of(errno, *path), errno);
+  if (::unlink(path->c_str()) != 0) return host_refused(*path);
   // The name is gone; a directory that cannot be flushed does not bring it back.
   (void)flush_directory_of(*path);
   return {};
@@ -275,6 +281,10 @@ DosStatus Dos::remove(std::string_view name) {
 DosStatus Dos::rename(std::string_view from, std::string_view to) {
   const auto refused = [&](std::uint16_t error, int host_error = 0) {
     return DosStatus{failed(DosCall::Rename, from, error, host_error)};
+  };
+  const auto host_refused = [&](const std::string& path) {
+    const int error = errno;
+    return refused(error == EXDEV ? dos_error::NotSameDevice : failure_of(error, path), error);
   };
   if (faults_.next_fails(DosCall::Rename)) return refused(dos_error::AccessDenied);
   if (attached(from) != nullptr || attached(to) != nullptr) {
@@ -285,14 +295,9 @@ DosStatus Dos::rename(std::string_view from, std::string_view to) {
   if (!old_path || !new_path) return refused(dos_error::PathNotFound);
   if (::renameat2(AT_FDCWD, old_path->c_str(), AT_FDCWD, new_path->c_str(), RENAME_NOREPLACE) !=
       0) {
-    if (errno != EINVAL && errno != ENOSYS) {
-      if (errno == EXDEV) return refused(0x11, errno);
-      return refused(failure_of(errno, *old_path), errno);
-    }
+    if (errno != EINVAL && errno != ENOSYS) return host_refused(*old_path);
     // A file system without RENAME_NOREPLACE: a hard link refuses an existing name as well.
-    if (::link(old_path->c_str(), new_path->c_str()) != 0) {
-      return refused(failure_of(errno, *old_path), errno);
-    }
+    if (::link(old_path->c_str(), new_path->c_str()) != 0) return host_refused(*old_path);
     ::unlink(old_path->c_str());
   }
   // Renamed; as with delete, a directory that cannot be flushed does not undo it. The second

@@ -15,6 +15,7 @@ inline constexpr std::uint16_t InvalidHandle = 0x06;
 inline constexpr std::uint16_t InsufficientMemory = 0x08;
 inline constexpr std::uint16_t InvalidBlock = 0x09;
 inline constexpr std::uint16_t InvalidDrive = 0x0F;
+inline constexpr std::uint16_t NotSameDevice = 0x11;
 inline constexpr std::uint16_t NoMoreFiles = 0x12;
 inline constexpr std::uint16_t WriteFault = 0x1D;
 inline constexpr std::uint16_t ReadFault = 0x1E;
