@@ -171,7 +171,7 @@ int run_compare(const CompareCommand& command, const Context& context) {
           NamedFile{NewerName, command.newer, newer->path},
           NamedFile{ReportName, report->shown, report->path},
       };
-      complain(context, failure_message(pc.dos, named, reading));
+      complain(context, failure_message(pc.dos, named, reading, frontend.last_message()));
       return ExitTrouble;
     }
     case shell::Ending::Completed:

@@ -72,7 +72,8 @@ int run_create(const CreateCommand& command, const Context& context) {
       if (const auto listing = pc.dos.file_info(listing::ListingName)) {
         reading[count++] = ReadFile{listing.value, std::string(listing::ListingName)};
       }
-      complain(context, failure_message(pc.dos, {}, std::span(reading).first(count)));
+      complain(context, failure_message(pc.dos, {}, std::span(reading).first(count),
+                                        frontend.last_message()));
       return ExitTrouble;
     }
     case shell::Ending::Completed:

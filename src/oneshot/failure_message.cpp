@@ -15,9 +15,10 @@ std::string host_reason(int host_error) {
 }  // namespace
 
 std::string failure_message(const pc::Dos& dos, std::span<const NamedFile> named,
-                            std::span<const ReadFile> reading) {
+                            std::span<const ReadFile> reading, const std::string& shown) {
   const auto& failure = dos.last_failure();
-  if (!failure) return "the run was abandoned";
+  if (!failure)
+    return shown.empty() ? "the run was abandoned" : "the run stopped at \"" + shown + "\"";
   NamedFile file{failure->name, failure->name, dos.host_path(failure->name).value_or("")};
   for (const NamedFile& known : named) {
     if (pc::upper_case(known.dos_name) == pc::upper_case(failure->name)) file = known;

@@ -17,8 +17,9 @@ struct NamedFile {
 };
 
 // From the virtual DOS's last failure: the file as the user knows it (a name the program used
-// is shown as it is, and looked up on the drive) and what went wrong with it.
+// is shown as it is, and looked up on the drive) and what went wrong with it. Without one, the
+// message the program showed on its screen.
 std::string failure_message(const pc::Dos& dos, std::span<const NamedFile> named,
-                            std::span<const ReadFile> reading);
+                            std::span<const ReadFile> reading, const std::string& shown);
 
 }  // namespace oneshot

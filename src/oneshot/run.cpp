@@ -4,32 +4,25 @@
 #include "oneshot/create_command.h"
 
 namespace oneshot {
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-
-}  // namespace
 
 int run(const Invocation& invocation, const Context& context) {
-  return std::visit(
-      Overloaded{
-          [](const FullScreen&) { return ExitTrouble; },
-          [&](const ShowHelp&) { return write_all(context.output, help_text()) ? 0 : ExitTrouble; },
-          [&](const ShowVersion&) {
-            return write_all(context.output, "driftdet " DRIFTDET_VERSION "\n") ? 0 : ExitTrouble;
-          },
-          [&](const UsageError& error) {
-            complain(context, error.message);
-            (void)write_all(context.errors, usage_text());
-            return ExitTrouble;
-          },
-          [&](const CreateCommand& command) { return run_create(command, context); },
-          [&](const CompareCommand& command) { return run_compare(command, context); },
-      },
-      invocation);
+  if (const auto* command = std::get_if<CompareCommand>(&invocation)) {
+    return run_compare(*command, context);
+  }
+  if (const auto* command = std::get_if<CreateCommand>(&invocation)) {
+    return run_create(*command, context);
+  }
+  if (const auto* error = std::get_if<UsageError>(&invocation)) {
+    complain(context, error->message);
+    (void)write_all(context.errors, usage_text());
+    return ExitTrouble;
+  }
+  const std::string text = std::holds_alternative<ShowHelp>(invocation) ? help_text()
+                           : std::holds_alternative<ShowVersion>(invocation)
+                               ? "driftdet " DRIFTDET_VERSION "\n"
+                               : "";
+  if (text.empty()) return ExitTrouble;  // the full-screen program is not run from here
+  return write_all(context.output, text) ? ExitNothing : ExitTrouble;
 }
 
 }  // namespace oneshot

@@ -52,6 +52,16 @@ std::string demo(const char* name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A location of more files than the program's table holds, and the same location empty.
+void big_location(const test::TempDir& dir) {
+  std::string older = "Directory of C:\\BIG\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    older += "F" + std::to_string(100000 + i) + "  DAT             1 01-02-99  3:04p\r\n";
+  }
+  dir.write("BIG.REF", older);
+  dir.write("EMPTY.REF", "Directory of C:\\BIG\r\n");
+}
+
 void listing_kept_and_no_reference(const test::TempDir& dir) {
   EXPECT_EQ(dir.read("DIR_FILS.LST"), demo("DIR_FILS.LST"));
   EXPECT_FALSE(dir.exists("DD3.REF"));
@@ -168,6 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "driftdet: out.txt: cannot be written: access denied\n",
                   {},
                   Fault{DosCall::Create, 1}},
+        // No DOS call failed: the program's own message says what stopped the run.
+        ErrorCase{"TableOverflow",
+                  {"new", "BIG.REF", "EMPTY.REF"},
+                  "driftdet: the run stopped at \"Over 4,500 (apx) files in a dir.\"\n",
+                  big_location},
         ErrorCase{"ReportCommitFails",
                   {"changed", "DD1.REF", "DD2.REF", "-o", "out.txt"},
                   "driftdet: out.txt: could not be put on the disk: Input/output error\n",
