@@ -52,7 +52,7 @@ std::string demo(const char* name) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A location of more files than the program's table holds, and the same location empty.
+// A location of more files than the program's start-up table holds, and the same location empty.
 void big_location(const test::TempDir& dir) {
   std::string older = "Directory of C:\\BIG\r\n";
   for (int i = 0; i < 5000; ++i) {
@@ -178,17 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "driftdet: out.txt: cannot be written: access denied\n",
                   {},
                   Fault{DosCall::Create, 1}},
-        // No DOS call failed: the program's own message says what stopped the run.
-        ErrorCase{"TableOverflow",
-                  {"new", "BIG.REF", "EMPTY.REF"},
-                  "driftdet: the run stopped at \"Over 4,500 (apx) files in a dir.\"\n",
-                  big_location},
         ErrorCase{"ReportCommitFails",
                   {"changed", "DD1.REF", "DD2.REF", "-o", "out.txt"},
                   "driftdet: out.txt: could not be put on the disk: Input/output error\n",
                   {},
                   Fault{DosCall::Commit, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// No DOS call failed: the program's own message says what stopped the run. The location outgrows
+// the table only when no extended memory can be had.
+TEST(CommandError, TableOverflowIsTrouble) {
+  test::TempDir dir;
+  demo_files(dir);
+  big_location(dir);
+  oneshot::Context context;
+  context.pc.extended_kib = 0;
+  const test::Shot shot = test::run_shot(dir, {"new", "BIG.REF", "EMPTY.REF"}, {}, context);
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_EQ(shot.err, "driftdet: the run stopped at \"Over 4,500 (apx) files in a dir.\"\n");
+  EXPECT_EQ(shot.out, "");
+}
 
 TEST(CommandError, NotEnoughMemoryIsTrouble) {
   test::TempDir dir;
