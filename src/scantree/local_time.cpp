@@ -40,11 +40,16 @@ DosStamp make_dos_stamp(std::int64_t seconds_since_epoch) {
   return s;
 }
 
+LocalTimeCache::LocalTimeCache() : slots_(Slots) {
+  // Each slot starts with a second that belongs to the next slot, so it is never taken for a
+  // second already converted.
+  for (std::size_t i = 0; i < Slots; ++i) slots_[i] = {static_cast<std::int64_t>(i + 1), {}};
+}
+
 const DosStamp& LocalTimeCache::stamp(std::int64_t seconds_since_epoch) {
   Slot& slot = slots_[static_cast<std::uint64_t>(seconds_since_epoch) % Slots];
-  if (!slot.used || slot.seconds != seconds_since_epoch) {
+  if (slot.seconds != seconds_since_epoch) {
     slot.seconds = seconds_since_epoch;
-    slot.used = true;
     slot.stamp = make_dos_stamp(seconds_since_epoch);
   }
   return slot.stamp;

@@ -15,18 +15,17 @@ struct DosStamp {
 DosStamp make_dos_stamp(std::int64_t seconds_since_epoch);
 
 // Files of one tree share few distinct seconds; a small cache spares a local-time conversion
-// per file.
+// per file. Every thread that reads directories keeps one.
 class LocalTimeCache {
  public:
-  LocalTimeCache() : slots_(Slots) {}
+  LocalTimeCache();
   const DosStamp& stamp(std::int64_t seconds_since_epoch);
 
  private:
-  static constexpr std::size_t Slots = 4096;
+  static constexpr std::size_t Slots = 2048;
   struct Slot {
-    std::int64_t seconds = 0;
-    bool used = false;
-    DosStamp stamp{};
+    std::int64_t seconds;
+    DosStamp stamp;
   };
   std::vector<Slot> slots_;
 };

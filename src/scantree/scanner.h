@@ -1,4 +1,5 @@
-// The depth-first walk that writes one block of the listing for every directory.
+// The scan: the listing written in order from the blocks of its directories, which the
+// threads of a pool read ahead of it (and, with digests, the hashing of its files).
 #pragma once
 
 #include <sys/stat.h>
@@ -9,12 +10,12 @@
 #include <vector>
 
 #include "scantree/digest_queue.h"
-#include "scantree/entry.h"
+#include "scantree/directory_block.h"
+#include "scantree/directory_reader.h"
 #include "scantree/exclude_rules.h"
 #include "scantree/listing_file.h"
-#include "scantree/local_time.h"
-#include "scantree/open_directory.h"
 #include "scantree/progress.h"
+#include "scantree/read_ahead.h"
 #include "scantree/work_pool.h"
 
 namespace scantree {
@@ -43,22 +44,10 @@ class Scanner {
   const ScanCounts& counts() const { return counts_; }
 
  private:
-  struct Frame;
-  using Directory = std::shared_ptr<const OpenDirectory>;
-  void list_directory(const Directory& dir, const struct stat& self, std::int64_t parent_mtime,
-                      std::size_t depth);
-  void read_entries(int fd, Frame& frame, bool holds_listing);
-  bool excluded(std::string_view name, bool is_directory);
-  void write_files(const Directory& dir, const Frame& frame, std::uint64_t& bytes);
-  void visit_subdirectories(int fd, Frame& frame, std::int64_t self_mtime, std::size_t depth);
-  void write_block_start(std::int64_t self_mtime, std::int64_t parent_mtime);
-  void write_unreadable(const Entry& dir, std::int64_t parent_mtime);
-  void fault(const std::string& what, int error);
-  // The entry at host_path_ was named by its directory but is gone.
-  void left_out_vanished();
+  void write_block(const DirectoryBlock& block);
+  void give(const Notice& notice);
   void digest_fault(const std::string& path, const DigestOutcome& outcome);
   void show_progress(std::uint64_t files_so_far = 0);
-  Frame& frame_at(std::size_t depth);
   // Where listing text goes: behind the digests still being made, if any.
   std::string& out() { return digests_ ? digests_->text() : listing_.buffer(); }
   void written() { digests_ ? digests_->write_ready() : listing_.maybe_flush(); }
@@ -67,21 +56,12 @@ class Scanner {
   Progress& progress_;
   WarningSink warn_;
   WarningSink note_;
-  ScanSettings settings_;
-  dev_t root_device_ = 0;
-  bool root_is_slash_ = false;
   ScanCounts counts_;
-  LocalTimeCache times_;
-  std::string location_;   // Location of the directory being listed, e.g. C:\home\ann
-  std::string host_path_;  // its real path, for messages
-  std::vector<char> dirent_buffer_;
-  std::vector<std::unique_ptr<Frame>> frames_;
-  std::vector<std::uint32_t> key_scratch_;
-  std::string name_buffer_;
-  std::size_t relative_start_ = 0;  // where the path from the root starts in host_path_
-  std::string match_path_;
+  // Destroyed in reverse: what runs on the pool goes before the pool.
   std::unique_ptr<WorkPool> pool_;
-  std::unique_ptr<DigestQueue> digests_;  // goes before the pool its digests run on
+  std::unique_ptr<DirectoryReader> reader_;
+  std::unique_ptr<ReadAhead> read_ahead_;
+  std::unique_ptr<DigestQueue> digests_;
 };
 
 }  // namespace scantree

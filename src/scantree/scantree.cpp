@@ -1,5 +1,6 @@
 #include "scantree/scantree.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,8 @@
 
 namespace scantree {
 namespace {
+
+constexpr int LargeBlock = 128 * 1024;
 
 void say(const std::string& text) {
   const std::string line = "scantree: " + text + "\n";
@@ -38,6 +41,10 @@ std::string canonical_directory(const std::string& directory) {
 }  // namespace
 
 int run(const Options& options) {
+  // Directories are read on many threads, and glibc keeps what a thread frees in that
+  // thread's own arena: large blocks (a large directory's entries and text) are mapped and
+  // given back at once instead, so that memory stays what the scan holds.
+  ::mallopt(M_MMAP_THRESHOLD, LargeBlock);
   try {
     ScanSettings settings;
     settings.root = canonical_directory(options.directory);

@@ -29,10 +29,10 @@ void WorkPool::stop() {
   for (std::thread& t : threads_) t.join();
 }
 
-void WorkPool::submit(Task task) {
+void WorkPool::submit(Task task, Urgency urgency) {
   {
     const std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    (urgency == Urgency::Urgent ? urgent_ : tasks_).push_back(std::move(task));
   }
   wake_.notify_one();
 }
@@ -42,10 +42,11 @@ void WorkPool::work(std::size_t worker) {
     Task task;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-      if (tasks_.empty()) return;  // stopping, and nothing left to do
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      wake_.wait(lock, [this] { return stopping_ || !urgent_.empty() || !tasks_.empty(); });
+      std::deque<Task>& from = urgent_.empty() ? tasks_ : urgent_;
+      if (from.empty()) return;  // stopping, and nothing left to do
+      task = std::move(from.front());
+      from.pop_front();
     }
     task(worker);
   }

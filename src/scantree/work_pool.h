@@ -1,9 +1,11 @@
-// A fixed set of threads that run small tasks: the stages of a scan (hashing file content)
-// hand their work to one pool, so the scan as a whole keeps every core busy and no more.
+// A fixed set of threads that run small tasks: the stages of a scan (reading directories,
+// hashing file content) hand their work to one pool, so the scan as a whole keeps every core
+// busy and no more.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,8 +26,12 @@ class WorkPool {
   // Runs every task submitted so far, then stops the threads.
   ~WorkPool();
 
+  // Tasks run in the order submitted, urgent ones before all others: the listing waits on a
+  // directory being read, while hashing has a window of files to work through.
+  enum class Urgency : std::uint8_t { Normal, Urgent };
+
   std::size_t size() const { return threads_.size(); }
-  void submit(Task task);
+  void submit(Task task, Urgency urgency = Urgency::Normal);
 
  private:
   void work(std::size_t worker);
@@ -33,6 +39,7 @@ class WorkPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::deque<Task> urgent_;
   std::deque<Task> tasks_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -155,6 +155,41 @@ TEST(Command, UnreadableDirectoryIsWarnedAboutAndKeepsItsHeading) {
   EXPECT_EQ(parsed.total_files, 1u);
 }
 
+// Directories are read on several threads, yet what cannot be read is told in the order of
+// the listing: each unreadable directory where it stands, and the names of an unsearchable
+// directory (more than one thread looks them up) in the order the directory gives them.
+TEST(Command, WarningsComeInTheOrderOfTheListing) {
+  TempTree tree;
+  std::set<std::string> shut;
+  for (int i = 0; i < 120; ++i) {
+    const std::string dir = "d" + std::to_string(i);
+    tree.make_dir(dir);
+    tree.make_file(dir + "/f.txt");
+    if (i % 25 == 3) shut.insert(tree.path(dir));
+  }
+  const std::string unsearchable = tree.path("d60/unsearchable");
+  tree.make_dir("d60/unsearchable");
+  for (int i = 0; i < 700; ++i) tree.make_file("d60/unsearchable/name " + std::to_string(i));
+  ::chmod(tree.work().c_str(), 0777);
+  for (const std::string& dir : shut) ::chmod(dir.c_str(), 0);
+  ::chmod(unsearchable.c_str(), 0444);
+  std::string expected;
+  for (const std::string& dir : walk_order(tree.root(), shut)) {
+    if (shut.contains(dir)) {
+      expected += "scantree: cannot read directory '" + dir + "': Permission denied\n";
+    }
+    if (dir != unsearchable) continue;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      expected += "scantree: cannot read '" + e.path().string() + "': Permission denied\n";
+    }
+  }
+  expected +=
+      "scantree: 122 directories, 115 files, 0 bytes listed in DIR_FILS.LST; 705 warnings\n";
+  const Result r = run_command(tree, {tree.root()}, /*drop_root=*/true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, expected);
+}
+
 TEST(Command, UnreadableFileGetsNoDigestAndAWarning) {
   TempTree tree;
   write_file(tree.path("open.txt"), "abc");

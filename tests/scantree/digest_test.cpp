@@ -211,21 +211,8 @@ TEST(DigestListing, SameLinesInTheSameOrderWithADigestEach) {
     }
   }
   EXPECT_EQ(checked, content.size());
-  // Apart from the digests the two listings are the same lines (but for the free space, which
-  // moves between two scans).
-  const std::vector<std::string> lines = split_lines(digested);
-  const std::vector<std::string> plain_lines = split_lines(plain);
-  ASSERT_EQ(lines.size(), plain_lines.size());
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    std::string line = lines[i];
-    if (classify(line) == LineKind::FileEntry) {
-      line.erase(43, std::min(line.find(' ', 44), line.size()) - 43);
-    }
-    if (line != plain_lines[i]) {
-      ADD_FAILURE() << "line " << i << ": " << lines[i] << "\nwithout digests: " << plain_lines[i];
-      break;
-    }
-  }
+  // Apart from the digests the two listings are the same lines.
+  expect_same_but_digests(digested, plain);
 }
 
 }  // namespace

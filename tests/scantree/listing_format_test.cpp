@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "scantree/scantree.h"
 #include "tree_fixture.h"
@@ -89,6 +90,59 @@ TEST_F(ListingFormat, LocationsFollowTheOrderDriftdetComparesBy) {
     if (d.location != root) {
       EXPECT_EQ(d.files.size(), 1u) << d.location;
     }
+  }
+}
+
+// More directories than the scan reads ahead of the listing, a chain deeper than that, and a
+// directory large enough for its names to be looked up on several threads: the listing holds
+// the directories of a walk one directory at a time, in its order, each with its own entries,
+// and the same lines with digests.
+TEST_F(ListingFormat, ManyDirectoriesComeInTheOrderOfAWalkOneAtATime) {
+  for (int i = 0; i < 150; ++i) {
+    const std::string dir = "wide/w" + std::to_string(i);
+    tree.make_dir(dir);
+    tree.make_file(dir + "/only.txt", static_cast<std::size_t>(i));
+  }
+  std::string chain = "deep";
+  for (int level = 0; level < 30; ++level) {
+    for (const std::string leaf : {"A", "a", "m", "z"}) {
+      tree.make_dir(chain + "/" + leaf);
+      tree.make_file(chain + "/" + leaf + "/f.txt");
+    }
+    chain += "/next";
+  }
+  tree.make_dir(chain);
+  for (const std::string dir : {"big/Sub", "big/sub", "big/sub 2"}) {
+    tree.make_dir(dir);
+    tree.make_file(dir + "/x.txt", 1);
+  }
+  for (int i = 0; i < 1500; ++i) {
+    tree.make_file("big/file " + std::to_string(i) + ".dat", static_cast<std::size_t>(i));
+  }
+  ASSERT_EQ(tree.scan(), 0);
+  const std::string plain = tree.read_listing();
+  ASSERT_EQ(tree.scan({.digest = true}), 0);
+  expect_same_but_digests(tree.read_listing(), plain);
+
+  const ParsedListing parsed = parse_listing(plain);
+  const std::vector<std::string> order = walk_order(tree.root());
+  ASSERT_EQ(parsed.directories.size(), order.size());
+  for (std::size_t d = 0; d < order.size(); ++d) {
+    const ListedDirectory& listed = parsed.directories[d];
+    ASSERT_EQ(listed.location, location_of(order[d]));
+    std::set<std::string> files;  // every name is shown, none being a DOS name in capitals
+    for (const ListedFile& f : listed.files) files.insert(f.long_name);
+    std::set<std::string> expected_files;
+    std::size_t expected_directories = 0;
+    for (const auto& e : std::filesystem::directory_iterator(order[d])) {
+      if (e.is_directory()) {
+        ++expected_directories;
+      } else {
+        expected_files.insert(e.path().filename().string());
+      }
+    }
+    EXPECT_EQ(files, expected_files) << listed.location;
+    EXPECT_EQ(listed.subdirectory_lines.size(), expected_directories) << listed.location;
   }
 }
 

@@ -112,6 +112,37 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
+void expect_same_but_digests(const std::string& digested, const std::string& plain) {
+  const std::vector<std::string> lines = split_lines(digested);
+  const std::vector<std::string> plain_lines = split_lines(plain);
+  ASSERT_EQ(lines.size(), plain_lines.size());
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (classify(line) == LineKind::FileEntry) {
+      line.erase(43, std::min(line.find(' ', 44), line.size()) - 43);
+    }
+    if (line != plain_lines[i]) {
+      ADD_FAILURE() << "line " << i << ": " << lines[i] << "\nwithout digests: " << plain_lines[i];
+      break;
+    }
+  }
+}
+
+std::vector<std::string> walk_order(const std::string& root, const std::set<std::string>& skip) {
+  std::vector<std::string> order{root};
+  if (skip.contains(root)) return order;
+  std::vector<std::string> below;
+  for (const auto& e : std::filesystem::directory_iterator(root)) {
+    if (e.is_directory() && !e.is_symlink()) below.push_back(e.path().filename().string());
+  }
+  std::sort(below.begin(), below.end());
+  for (const std::string& name : below) {
+    const std::vector<std::string> subtree = walk_order(root + "/" + name, skip);
+    order.insert(order.end(), subtree.begin(), subtree.end());
+  }
+  return order;
+}
+
 std::string location_of(std::string_view host_path) {
   std::string location = "C:";
   for (char c : host_path) location.push_back(c == '/' ? '\\' : c);

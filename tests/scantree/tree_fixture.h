@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,17 @@ class TempTree {
 
 // The listing split at CR LF; fails the test when a line ends any other way.
 std::vector<std::string> split_lines(const std::string& text);
+
+// Checks that a listing with digests has the lines of one without them, but for the digests
+// (and the free space, which moves between two scans).
+void expect_same_but_digests(const std::string& digested, const std::string& plain);
+
+// The directories below and with `root` in the order a listing gives them, walked one at a
+// time: a directory, then the subtree of each of its sub-directories in byte order of their
+// names (plain ASCII names, which a listing writes as they are). Links are not followed, and
+// `skip` is listed but not entered.
+std::vector<std::string> walk_order(const std::string& root,
+                                    const std::set<std::string>& skip = {});
 
 // "C:\tmp\x" for "/tmp/x".
 std::string location_of(std::string_view host_path);
