@@ -1,60 +1,91 @@
 #!/bin/bash
-# Times scantree against find on the same generated tree, in one run, and scantree --digest
-# against sha256sum over the files of a second tree that holds real content:
-#   bench/run_scantree.sh [BUILD_DIR] [FILES]
-#   (DIGEST_FILES and DIGEST_MAX_BYTES size the second tree: 20000 files of up to 200000 bytes)
-# The goals: scantree takes at most 1.5 times as long as
-#   find DIR -printf '%s %T@ %p\n' > /dev/null
-# and scantree --digest less time than
+# Times scantree beside find on generated trees of each size, and on /usr where it exists, with
+# the peak memory of each, in one run; then scantree --digest beside sha256sum on a tree that
+# holds real content:
+#   bench/run_scantree.sh [BUILD_DIR] [FILES...]      default sizes: 100000 1000000 5000000
+#   ROUNDS: runs of each, the best kept (3); BEFORE: another scantree binary to time beside,
+#   for a before-and-after in one run; DIGEST_FILES and DIGEST_MAX_BYTES size the content
+#   tree (20000 files of up to 200000 bytes). Trees are made under TMPDIR, one at a time.
+# The goals: scantree in at most half the time of
+#   find DIR -printf '%p %s %T@\n' > /dev/null
+# with a few MiB of peak memory at every size, and scantree --digest in less time than
 #   find DIR -type f -print0 | xargs -0 sha256sum > /dev/null
 set -euo pipefail
 build=${1:-build}
-files=${2:-1000000}
+shift || true
+sizes=("$@")
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 5000000)
+rounds=${ROUNDS:-3}
+before=${BEFORE:-}
 digest_files=${DIGEST_FILES:-20000}
 digest_max=${DIGEST_MAX_BYTES:-200000}
 scantree="$build/apps/scantree"
 make_tree="$build/bench/scantree_make_tree"
-for tool in "$scantree" "$make_tree"; do
+timed="$build/bench/bench_timed"
+for tool in "$scantree" "$make_tree" "$timed" ${before:+"$before"}; do
   [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 2; }
 done
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+scantree=$(absolute "$scantree") timed=$(absolute "$timed")
+[[ -z $before ]] || before=$(absolute "$before")
 
-case $scantree in /*) ;; *) scantree="$PWD/$scantree" ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$make_tree" "$work/tree" "$files"
-"$make_tree" "$work/data" "$digest_files" "$digest_max"
+echo "$(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg); best of $rounds"
 
-seconds() { date +%s.%N; }
-# Prints how long the command took, in seconds.
-timed() {
-  local start; start=$(seconds)
-  "$@"
-  echo "$(seconds) - $start" | bc
+# The best time of `rounds` runs of a command and the peak memory of that run: "SECONDS KIB".
+# A listing written with warnings (exit status 1) still counts.
+best() {
+  local best_s=999999 best_k=0 s k status
+  for ((round = 0; round < rounds; ++round)); do
+    read -r s k status < <("$timed" "$@")
+    ((status <= 1)) || { echo "failed ($status): $*" >&2; exit 1; }
+    if (($(echo "$s < $best_s" | bc))); then best_s=$s best_k=$k; fi
+  done
+  echo "$best_s $best_k"
 }
-run_find() { find "$work/tree" -printf '%s %T@ %p\n' > /dev/null; }
-run_scantree() { (cd "$work" && "$scantree" --quiet "$work/tree"); }
-run_sha256sum() { find "$work/data" -type f -print0 | xargs -0 sha256sum > /dev/null; }
-run_digest() { (cd "$work" && "$scantree" --quiet --digest -o DIGESTS.LST "$work/data"); }
-min() { echo "if ($1 < $2) $1 else $2" | bc; }
+mib() { echo "scale=1; $1 / 1024" | bc; }
+ratio() { printf '%.2f' "$(echo "scale=4; $1 / $2" | bc)"; }
+grouped() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+verdict() { (($(echo "$1 $2" | bc))) && echo "met" || echo "NOT MET"; }
 
-# Both trees into the caches, so every round reads the same memory.
-find "$work/tree" > /dev/null
-find "$work/data" -type f -print0 | xargs -0 cat > /dev/null
-best_find=999999 best_scan=999999 best_sum=999999 best_digest=999999
-for round in 1 2 3; do
-  f=$(timed run_find)
-  s=$(timed run_scantree)
-  h=$(timed run_sha256sum)
-  d=$(timed run_digest)
-  printf 'round %d: find %.3f s, scantree %.3f s; sha256sum %.3f s, scantree --digest %.3f s\n' \
-    "$round" "$f" "$s" "$h" "$d"
-  best_find=$(min "$f" "$best_find") best_scan=$(min "$s" "$best_scan")
-  best_sum=$(min "$h" "$best_sum") best_digest=$(min "$d" "$best_digest")
+printf '%-16s %8s %6s | %9s %6s %6s  %-10s' tree "find s" MiB "scantree" MiB ratio "goal <=0.5"
+[[ -z $before ]] && echo || printf ' | %9s %6s %6s\n' before MiB ratio
+# Scans `dir` in the work directory beside find; `what` names the row.
+row() {
+  local what=$1 dir=$2
+  find "$dir" > /dev/null  # into the caches, so every round reads the same memory
+  read -r find_s find_k < <(best find "$dir" -printf '%p %s %T@\n')
+  read -r scan_s scan_k < <(cd "$work" && best "$scantree" --quiet "$dir")
+  local r; r=$(ratio "$scan_s" "$find_s")
+  printf '%-16s %8.3f %6s | %9.3f %6s %6s  %-10s' "$what" "$find_s" "$(mib "$find_k")" \
+    "$scan_s" "$(mib "$scan_k")" "$r" "$(verdict "$r" "<= 0.5")"
+  if [[ -n $before ]]; then
+    read -r old_s old_k < <(cd "$work" && best "$before" --quiet -o BEFORE.LST "$dir")
+    printf ' | %9.3f %6s %6s' "$old_s" "$(mib "$old_k")" "$(ratio "$old_s" "$find_s")"
+  fi
+  echo
+}
+
+for files in "${sizes[@]}"; do
+  # The tree takes an inode for each file: leave a tenth of the file system's free.
+  free=$(df --output=iavail "$work" | tail -1)
+  if ((files + files / 10 > free)); then
+    echo "$(grouped "$files") files: skipped, the file system holds only $free more files"
+    continue
+  fi
+  "$make_tree" "$work/tree" "$files" > /dev/null
+  row "$(grouped "$files") files" "$work/tree"
+  rm -rf "$work/tree" "$work/DIR_FILS.LST"
 done
-printf 'best of 3: find %.3f s, scantree %.3f s, ratio %.2f (goal: at most 1.50)\n' \
-  "$best_find" "$best_scan" "$(echo "scale=4; $best_scan / $best_find" | bc)"
-printf 'listing: %s lines, %s bytes\n' "$(wc -l < "$work/DIR_FILS.LST")" \
-  "$(stat -c %s "$work/DIR_FILS.LST")"
-printf 'best of 3: sha256sum %.3f s, scantree --digest %.3f s, ratio %.2f (goal: below 1.00)\n' \
-  "$best_sum" "$best_digest" "$(echo "scale=4; $best_digest / $best_sum" | bc)"
-printf 'hashed: %s files, %s bytes\n' "$digest_files" "$(du -sb "$work/data" | cut -f1)"
+[[ -d /usr ]] && row /usr /usr
+
+"$make_tree" "$work/data" "$digest_files" "$digest_max" > /dev/null
+find "$work/data" -type f -print0 | xargs -0 cat > /dev/null
+read -r sum_s _ < <(best bash -c 'find "$1" -type f -print0 | xargs -0 sha256sum' - "$work/data")
+read -r digest_s digest_k < <(cd "$work" && best "$scantree" --quiet --digest -o D.LST "$work/data")
+r=$(ratio "$digest_s" "$sum_s")
+printf 'digests of %s files, %s bytes: sha256sum %.3f s, scantree --digest %.3f s (%s MiB),' \
+  "$(grouped "$digest_files")" "$(grouped "$(du -sb "$work/data" | cut -f1)")" "$sum_s" \
+  "$digest_s" "$(mib "$digest_k")"
+printf ' ratio %s (goal: below 1.00, %s)\n' "$r" "$(verdict "$r" "< 1")"

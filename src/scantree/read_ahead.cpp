@@ -13,7 +13,7 @@ constexpr std::size_t Window = 64;
 // Beyond these only the very next directory is read, so that the memory held stays bounded
 // whatever the size of the directories, and a tree of unusual shape cannot pile up blocks or
 // open descriptors (each directory read with sub-directories holds one).
-constexpr std::size_t MaxHeld = 256;
+constexpr std::size_t MaxHeld = 128;
 constexpr std::size_t MaxHeldBytes = 4 << 20;
 // What a directory takes while it is read and until it is listed (its entries, its block),
 // reckoned from the size its file system gives it, which follows its entries and their names
