@@ -3,7 +3,6 @@
 // whose digests are still to be made and the sub-directories to go on with).
 #pragma once
 
-#include <sys/stat.h>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The directories of a scan read on the threads of a WorkPool, ahead of the listing and in its
 // order: the directories known and not yet listed are kept in listing order (a directory's
 // sub-directories go right after it once it is read), and the first few of them are read at
-// any time, within bounds on the directories and the text held, so memory stays bounded.
+// any time, within bounds on the directories and the memory held.
 #pragma once
 
 #include <atomic>
@@ -37,9 +37,9 @@ class ReadAhead {
 
   // Moves into `blocks` the directories that come next in the listing and are read, in
   // listing order: at least one, unless every directory is done (false then). They count
-  // against the bound on memory until the next call. Calls
-  // `while_waiting` with the entries found so far in the next directory about ten times a
-  // second while it waits for one. Rethrows what reading one threw.
+  // against the bound on memory until the next call. Calls `while_waiting` with the entries
+  // found so far in the next directory about ten times a second while it waits for one.
+  // Rethrows what reading one threw.
   bool take(std::vector<DirectoryBlock>& blocks,
             const std::function<void(std::uint64_t found)>& while_waiting);
 
@@ -51,7 +51,7 @@ class ReadAhead {
   // With mutex_ held: the first directory waiting to be read that may be read now, if any.
   Node* claim();
   // With mutex_ held: up to `directories` directories may have become readable; wakes idle
-  // readers for them, or starts readers while there are fewer than threads.
+  // readers for them, or starts readers while there are fewer than allowed.
   void offer(std::size_t directories);
 
   WorkPool& pool_;
@@ -62,8 +62,8 @@ class ReadAhead {
   std::condition_variable read_;  // for the listing: the next directory is read, a reader ended
   std::list<Node> nodes_;         // known and not yet taken, in listing order
   std::size_t readers_ = 0;       // readers on the pool
+  std::size_t idle_ = 0;          // of them waiting for work
   std::vector<std::size_t> free_slots_;  // the numbers the readers not on the pool would take
-  std::size_t idle_ = 0;                 // of them waiting for work
   std::uint64_t offers_ = 0;             // counts offer() calls, for idle readers to see
   bool taker_waiting_ = false;
   std::size_t held_ = 0;        // directories being read or read, not yet taken

@@ -124,13 +124,24 @@ TEST(ListingLines, TimesInLocalTwelveHourForm) {
       {1710417600, "03-14-24", "  12:00p"},  // noon
       {1710374400, "03-14-24", "  12:00a"},  // midnight
       {1710457140, "03-14-24", "  10:59p"},  // 22:59
-      {0, "01-01-70", "  12:00a"},          {-86400, "12-31-69", "  12:00a"},
+      {0, "01-01-70", "  12:00a"},
+      {-86400, "12-31-69", "  12:00a"},
       {4102444800, "01-01-00", "  12:00a"},  // 2100
+      // Seconds that share a place in the cache of converted seconds.
+      {1, "01-01-70", "  12:00a"},
+      {2049, "01-01-70", "  12:34a"},
+      {-1, "12-31-69", "  11:59p"},
   };
-  for (const Case& c : cases) {
-    const DosStamp s = make_dos_stamp(c.seconds);
-    EXPECT_EQ(std::string_view(s.date.data(), 8), c.date) << c.seconds;
-    EXPECT_EQ(std::string_view(s.time.data(), 8), c.time) << c.seconds;
+  LocalTimeCache cache;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      const DosStamp s = make_dos_stamp(c.seconds);
+      EXPECT_EQ(std::string_view(s.date.data(), 8), c.date) << c.seconds;
+      EXPECT_EQ(std::string_view(s.time.data(), 8), c.time) << c.seconds;
+      const DosStamp& cached = cache.stamp(c.seconds);
+      EXPECT_EQ(std::string_view(cached.date.data(), 8), c.date) << c.seconds;
+      EXPECT_EQ(std::string_view(cached.time.data(), 8), c.time) << c.seconds;
+    }
   }
   ::setenv("TZ", "America/New_York", 1);
   ::tzset();
