@@ -1,6 +1,7 @@
 #include "scantree/key_assignment.h"
 
 #include <algorithm>
+#include <set>
 
 namespace scantree {
 
@@ -37,13 +38,17 @@ void assign_short_keys(std::span<Entry> entries, std::vector<std::uint32_t>& scr
   }
   std::sort(losers.begin(), losers.end(),
             [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+  // The keys given out here kept apart from the sorted natural ones, so that a directory of
+  // many clashing names costs no more than sorting them.
+  std::set<ShortKey> given;
   for (std::uint32_t i : losers) {
     Entry& e = entries[i];
     for (std::uint32_t number = 2; number <= MaxAliasNumber; ++number) {
       const ShortKey candidate = alias_key(e.name, number);
-      const auto at = std::lower_bound(taken.begin(), taken.end(), candidate);
-      if (at != taken.end() && *at == candidate) continue;
-      taken.insert(at, candidate);
+      if (std::binary_search(taken.begin(), taken.end(), candidate) || given.contains(candidate)) {
+        continue;
+      }
+      given.insert(candidate);
       e.key = candidate;
       e.show_long_name = true;
       break;
