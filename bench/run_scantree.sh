@@ -75,12 +75,14 @@ for files in "${sizes[@]}"; do
     continue
   fi
   "$make_tree" "$work/tree" "$files" > /dev/null
+  sync  # the new tree on disk first, so that writing it back does not slow the rounds
   row "$(grouped "$files") files" "$work/tree"
   rm -rf "$work/tree" "$work/DIR_FILS.LST"
 done
 [[ -d /usr ]] && row /usr /usr
 
 "$make_tree" "$work/data" "$digest_files" "$digest_max" > /dev/null
+sync
 find "$work/data" -type f -print0 | xargs -0 cat > /dev/null
 read -r sum_s _ < <(best bash -c 'find "$1" -type f -print0 | xargs -0 sha256sum' - "$work/data")
 read -r digest_s digest_k < <(cd "$work" && best "$scantree" --quiet --digest -o D.LST "$work/data")
