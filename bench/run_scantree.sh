@@ -91,3 +91,8 @@ printf 'digests of %s files, %s bytes: sha256sum %.3f s, scantree --digest %.3f 
   "$(grouped "$digest_files")" "$(grouped "$(du -sb "$work/data" | cut -f1)")" "$sum_s" \
   "$digest_s" "$(mib "$digest_k")"
 printf ' ratio %s (goal: below 1.00, %s)\n' "$r" "$(verdict "$r" "< 1")"
+if [[ -n $before ]]; then
+  read -r old_s old_k < <(cd "$work" && best "$before" --quiet --digest -o D.LST "$work/data")
+  printf 'before: scantree --digest %.3f s (%s MiB), ratio %s\n' "$old_s" "$(mib "$old_k")" \
+    "$(ratio "$old_s" "$sum_s")"
+fi
