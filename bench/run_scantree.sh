@@ -67,6 +67,8 @@ row() {
   echo
 }
 
+# /usr first, before the file system is busy with the generated trees.
+[[ -d /usr ]] && row /usr /usr
 for files in "${sizes[@]}"; do
   # The tree takes an inode for each file: leave a tenth of the file system's free.
   free=$(df --output=iavail "$work" | tail -1)
@@ -78,8 +80,8 @@ for files in "${sizes[@]}"; do
   sync  # the new tree on disk first, so that writing it back does not slow the rounds
   row "$(grouped "$files") files" "$work/tree"
   rm -rf "$work/tree" "$work/DIR_FILS.LST"
+  sync
 done
-[[ -d /usr ]] && row /usr /usr
 
 "$make_tree" "$work/data" "$digest_files" "$digest_max" > /dev/null
 sync
