@@ -22,6 +22,13 @@ struct Made {
   fs::file_time_type stamp;
 };
 
+// The demo listing, with the demo's own time: two copies made a moment apart give references
+// with the same stamp.
+void copy_listing(const test::TempDir& dir) {
+  fs::copy_file(Demo / "DIR_FILS.LST", dir / "DIR_FILS.LST");
+  fs::last_write_time(dir / "DIR_FILS.LST", fs::last_write_time(Demo / "DIR_FILS.LST"));
+}
+
 Made made(const test::TempDir& dir, const std::string& name) {
   return {dir.read(name), fs::last_write_time(dir / name)};
 }
@@ -29,7 +36,7 @@ Made made(const test::TempDir& dir, const std::string& name) {
 // C, Begin, Up to the number, Enter, and the key after " DONE ", then X.
 Made menu_create(int ups) {
   test::TempDir dir;
-  fs::copy_file(Demo / "DIR_FILS.LST", dir / "DIR_FILS.LST");
+  copy_listing(dir);
   pc::KeyScript script;
   script.type("CB").repeat(pc::keys::Up, ups).key(pc::keys::Enter).key(pc::keys::Space).type("X");
   pc::Pc pc(script, {.current_directory = dir.str()});
@@ -52,7 +59,7 @@ TEST(OneShotCreate, MakesWhatTheMenuMakes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.made);
     test::TempDir dir;
-    fs::copy_file(Demo / "DIR_FILS.LST", dir / "DIR_FILS.LST");
+    copy_listing(dir);
     for (const std::string& name : c.there) dir.write(name, "an older reference");
     const test::Shot shot = test::run_shot(dir, c.args);
     EXPECT_EQ(shot.status, 0) << shot.err;
@@ -69,7 +76,7 @@ TEST(OneShotCreate, MakesWhatTheMenuMakes) {
 // Anything under a name takes its number: a directory, or a link that leads nowhere.
 TEST(OneShotCreate, TakesTheLowestNumberThatNothingStandsUnder) {
   test::TempDir dir;
-  fs::copy_file(Demo / "DIR_FILS.LST", dir / "DIR_FILS.LST");
+  copy_listing(dir);
   fs::create_directory(dir / "DD1.REF");
   fs::create_symlink("nowhere", dir / "Dd2.Ref");
   const test::Shot shot = test::run_shot(dir, {"create"});
@@ -82,7 +89,7 @@ TEST(OneShotCreate, TakesTheLowestNumberThatNothingStandsUnder) {
 // A listing that cannot be deleted stays, and the reference is made all the same.
 TEST(OneShotCreate, SaysWhenTheListingIsKept) {
   test::TempDir dir;
-  fs::copy_file(Demo / "DIR_FILS.LST", dir / "DIR_FILS.LST");
+  copy_listing(dir);
   pc::FaultPlan faults;
   faults.fail(pc::DosCall::Delete);
   const test::Shot shot = test::run_shot(dir, {"create"}, faults);
