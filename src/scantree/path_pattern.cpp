@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "cp437/cp437.h"
+
 namespace scantree {
 namespace {
 
@@ -15,36 +17,11 @@ struct Char {
 // The character at `at`: a well-formed UTF-8 sequence (no overlong forms or surrogates), or
 // else the single byte.
 Char char_at(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {lead, 1};
-  const Char invalid{NotUtf8 + lead, 1};
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return invalid;
+  const cp437::Utf8Char c = cp437::decode_utf8(text.substr(at));
+  if (c.status != cp437::Utf8Status::Valid) {
+    return {NotUtf8 + static_cast<unsigned char>(text[at]), 1};
   }
-  if (at + length > text.size()) return invalid;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return invalid;
-    code = (code << 6) | (next & 0x3F);
-  }
-  return {code, length};
+  return {c.code_point, c.length};
 }
 
 // A pattern character, with '\' taking the next one as it is.

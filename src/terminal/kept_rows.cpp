@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "terminal/cp437.h"
+#include "cp437/cp437.h"
 
 namespace terminal {
 namespace {
@@ -38,7 +38,7 @@ std::string kept_rows_text(std::span<const std::uint8_t, pc::ScreenBytes> screen
         attribute = screen[at + 1];
         text += sgr_for(static_cast<std::uint8_t>(attribute), depth);
       }
-      append_utf8(text, is_blank(screen[at]) ? U' ' : cp437_glyph(screen[at]));
+      cp437::append_utf8(text, is_blank(screen[at]) ? U' ' : cp437::glyph(screen[at]));
     }
     if (attribute >= 0) text += "\x1b[0m";
     text += '\n';

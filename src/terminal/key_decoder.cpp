@@ -4,8 +4,8 @@
 
 #include <charconv>
 
+#include "cp437/cp437.h"
 #include "pc/keyboard.h"
-#include "terminal/cp437.h"
 
 namespace terminal {
 namespace {
@@ -244,7 +244,7 @@ void KeyDecoder::feed(std::uint8_t byte) {
     evaluate();
     return;
   }
-  if (utf8_needed_ > 0 || byte >= 0x80) {
+  if (!utf8_.empty() || byte >= 0x80) {
     feed_utf8(byte);
     return;
   }
@@ -281,36 +281,17 @@ void KeyDecoder::feed_plain(std::uint8_t byte) {
 }
 
 void KeyDecoder::feed_utf8(std::uint8_t byte) {
-  if (utf8_needed_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      utf8_code_ = (utf8_code_ << 6) | (byte & 0x3F);
-      if (--utf8_needed_ == 0) {
-        const char32_t least = utf8_length_ == 2 ? 0x80 : utf8_length_ == 3 ? 0x800 : 0x10000;
-        const bool surrogate = utf8_code_ >= 0xD800 && utf8_code_ <= 0xDFFF;
-        if (utf8_code_ >= least && utf8_code_ <= 0x10FFFF && !surrogate) {
-          if (auto high = cp437_high_byte(utf8_code_)) emit(pc::Key{*high, 0x00});
-        }
-      }
-      return;
-    }
-    // A broken character is dropped; the byte that broke it counts on its own.
-    utf8_needed_ = 0;
-    feed(byte);
+  utf8_.push_back(static_cast<char>(byte));
+  const cp437::Utf8Char character = cp437::decode_utf8(utf8_);
+  if (character.status == cp437::Utf8Status::Incomplete) return;
+  const std::string after_first = utf8_.substr(1);
+  utf8_.clear();
+  if (character.status == cp437::Utf8Status::Valid) {
+    if (auto high = cp437::high_byte(character.code_point)) emit(pc::Key{*high, 0x00});
     return;
   }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    utf8_needed_ = 1;
-    utf8_code_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    utf8_needed_ = 2;
-    utf8_code_ = byte & 0x0F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    utf8_needed_ = 3;
-    utf8_code_ = byte & 0x07;
-  } else {
-    return;  // not the start of a character
-  }
-  utf8_length_ = utf8_needed_ + 1;
+  // A broken character is dropped; the bytes after its first count on their own.
+  for (const char next : after_first) feed(static_cast<std::uint8_t>(next));
 }
 
 void KeyDecoder::evaluate() {
@@ -413,7 +394,7 @@ void KeyDecoder::flush() {
       give_up_sequence();
     }
   }
-  utf8_needed_ = 0;
+  utf8_.clear();
   skipping_ = false;
 }
 

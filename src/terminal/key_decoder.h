@@ -33,7 +33,7 @@ class KeyDecoder {
   // the Esc key).
   void flush();
   // True while a sequence or a character is incomplete.
-  bool pending() const { return !partial_.empty() || skipping_ || utf8_needed_ > 0; }
+  bool pending() const { return !partial_.empty() || skipping_ || !utf8_.empty(); }
 
   std::optional<pc::Key> next();
 
@@ -48,9 +48,7 @@ class KeyDecoder {
   std::vector<std::pair<std::string, pc::Key>> sequences_;
   std::string partial_;    // an escape sequence so far, from its ESC
   bool skipping_ = false;  // inside an overlong CSI sequence, dropped up to its final byte
-  char32_t utf8_code_ = 0;
-  int utf8_needed_ = 0;
-  int utf8_length_ = 0;
+  std::string utf8_;       // a UTF-8 character so far
   std::deque<pc::Key> keys_;
 };
 

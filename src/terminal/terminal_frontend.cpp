@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cp437/cp437.h"
 #include "pc/video.h"
 #include "terminal/attribute_style.h"
-#include "terminal/cp437.h"
 #include "terminal/ncurses_wide.h"
 
 namespace terminal {
@@ -190,7 +190,7 @@ void TerminalFrontend::draw_cells(std::span<const std::uint8_t, pc::ScreenBytes>
       if (style.bold) attributes |= A_BOLD;
       if (style.blink) attributes |= A_BLINK;
       if (style.reverse) attributes |= A_REVERSE;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(screen[at])), L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(cp437::glyph(screen[at])), L'\0'};
       setcchar(&cells[static_cast<std::size_t>(column - first)], text, attributes, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, row, first, cells.data(), last - first + 1);

@@ -200,6 +200,10 @@ TEST(KeyDecoderTest, TypedCharactersOfTheCodePage) {
       {"\xED\xA0\x80", {}},              // a surrogate
       {"\xE2\x94", {}},                  // cut short
       {"\xBF", {}},
+      {"\xE2\x94(", {{'(', 0x0A}}},                  // broken after two bytes
+      {"\xE0\x80\xAF(", {{'(', 0x0A}}},              // overlong, broken at its second byte
+      {"\xF0\x80\xC3\xA9", {{0x82, 0x00}}},          // a character right after a broken one
+      {"\xF4\x90\x80\x80\xC3\xA9", {{0x82, 0x00}}},  // above 10FFFFh, then a character
   });
 }
 

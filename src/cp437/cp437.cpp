@@ -1,11 +1,12 @@
-// The full table from screen byte to Unicode glyph.
-#include "terminal/cp437.h"
+#include "cp437/cp437.h"
 
+#include <algorithm>
 #include <array>
 
-namespace terminal {
+namespace cp437 {
 namespace {
 
+// The full table from screen byte to Unicode glyph.
 constexpr std::array<char32_t, 256> Glyphs{
     // 00h..1Fh: the screen glyphs of the control bytes.
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  //
@@ -46,17 +47,35 @@ constexpr std::array<char32_t, 256> Glyphs{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
 };
 
+struct Mapping {
+  char32_t code_point;
+  std::uint8_t byte;
+};
+
+// Glyph -> byte for the high half, derived from the table and sorted for a binary search.
+constexpr auto HighBytes = [] {
+  std::array<Mapping, 128> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(0x80 + i);
+    table[i] = {Glyphs[byte], byte};
+  }
+  std::sort(table.begin(), table.end(),
+            [](const Mapping& a, const Mapping& b) { return a.code_point < b.code_point; });
+  return table;
+}();
+
 }  // namespace
 
-char32_t cp437_glyph(std::uint8_t byte) {
+char32_t glyph(std::uint8_t byte) {
   return Glyphs[byte];
 }
 
-std::optional<std::uint8_t> cp437_high_byte(char32_t code_point) {
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (Glyphs[byte] == code_point) return static_cast<std::uint8_t>(byte);
-  }
-  return std::nullopt;
+std::optional<std::uint8_t> high_byte(char32_t code_point) {
+  const auto* it =
+      std::lower_bound(HighBytes.begin(), HighBytes.end(), code_point,
+                       [](const Mapping& m, char32_t wanted) { return m.code_point < wanted; });
+  if (it == HighBytes.end() || it->code_point != code_point) return std::nullopt;
+  return it->byte;
 }
 
 void append_utf8(std::string& out, char32_t code_point) {
@@ -78,4 +97,40 @@ void append_utf8(std::string& out, char32_t code_point) {
   }
 }
 
-}  // namespace terminal
+Utf8Char decode_utf8(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) return {Utf8Status::Valid, lead, 1};
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  // The range of the second byte: narrower after the leads that could begin an overlong
+  // form, a surrogate or a code point above 10FFFFh.
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == text.size()) return {Utf8Status::Incomplete};
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if (next < low || next > high) return {};
+    low = 0x80;
+    high = 0xBF;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  return {Utf8Status::Valid, code_point, length};
+}
+
+}  // namespace cp437
