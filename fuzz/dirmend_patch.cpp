@@ -63,7 +63,7 @@ std::string row_text(const pc::Video& video, int row) {
   std::string text;
   const auto screen = video.memory(pc::ColourSegment);
   for (int column = 0; column < pc::ScreenColumns; ++column) {
-    text += static_cast<char>(screen[(row * pc::ScreenColumns + column) * 2]);
+    text += static_cast<char>(screen[pc::cell_offset(row, column)]);
   }
   return text;
 }

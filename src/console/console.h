@@ -17,7 +17,7 @@ namespace console {
 struct ScreenCursor {
   std::uint8_t row = 0;
   std::uint8_t column = 0;
-  std::uint16_t offset = 0;  // (row * 80 + column) * 2
+  std::uint16_t offset = 0;  // pc::cell_offset(row, column)
   friend bool operator==(const ScreenCursor&, const ScreenCursor&) = default;
 };
 

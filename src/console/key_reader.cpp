@@ -1,15 +1,13 @@
 // read_key and read_menu_key: every key of the program comes through here.
 #include "console/console.h"
 
+#include "pc/keyboard.h"
+
 namespace console {
 namespace {
 using namespace console::literals;
 
 constexpr std::uint8_t Esc = 0x1B;
-constexpr std::uint8_t TabScan = 0x0F;
-constexpr std::uint8_t BackspaceScan = 0x0E;
-constexpr std::uint8_t FirstFunctionScan = 0x3B;  // F1
-constexpr std::uint8_t LastKeypadScan = 0x53;     // keypad Del
 constexpr std::uint8_t LastColumn = 79;
 }  // namespace
 
@@ -18,15 +16,15 @@ KeyResult Console::read_key() {
   auto result = [&key](KeyOutcome outcome) { return KeyResult{outcome, key.character, key.scan}; };
   if (key.character == 0x00) return result(KeyOutcome::OtherKey);
   if (key.character == Esc) return result(KeyOutcome::EscKey);
-  if (key.scan == TabScan) return result(KeyOutcome::OtherKey);
+  if (key.scan == pc::scan::Tab) return result(KeyOutcome::OtherKey);
   // Function keys, NumLock, ScrollLock and the whole numeric keypad type nothing here.
-  if (key.scan >= FirstFunctionScan && key.scan <= LastKeypadScan) {
+  if (key.scan >= pc::scan::F1 && key.scan <= pc::scan::Del) {
     return result(KeyOutcome::OtherKey);
   }
   if (menu_key_mode_) {
-    return result(key.scan == BackspaceScan ? KeyOutcome::OtherKey : KeyOutcome::CharKey);
+    return result(key.scan == pc::scan::Backspace ? KeyOutcome::OtherKey : KeyOutcome::CharKey);
   }
-  if (key.scan == BackspaceScan) {
+  if (key.scan == pc::scan::Backspace) {
     if (links_.line_edit.active && links_.line_edit.length == 0) {
       return result(KeyOutcome::OtherKey);
     }

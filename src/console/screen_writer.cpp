@@ -138,7 +138,7 @@ void Console::print_number(std::uint16_t number) {
 
 void Console::set_cursor(std::uint8_t row, std::uint8_t column) {
   pc_.video.set_cursor(row, column);
-  cursor_ = ScreenCursor{row, column, static_cast<std::uint16_t>((row * 80 + column) * 2)};
+  cursor_ = ScreenCursor{row, column, pc::cell_offset(row, column)};
 }
 
 void Console::newline() {

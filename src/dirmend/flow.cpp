@@ -4,13 +4,13 @@
 
 #include "dirmend/search.h"
 #include "dirmend/texts.h"
+#include "pc/keyboard.h"
 
 namespace dirmend {
 namespace {
 
 // What the program occupies from its prefix to the end of its data and working area.
 constexpr std::uint32_t ProgramParagraphs = 0x0100;
-constexpr std::uint8_t EscScan = 0x01;
 constexpr std::uint8_t ClearAttribute = 0x07;
 
 constexpr std::string_view InterpreterName = "COMMAND.COM";
@@ -31,7 +31,7 @@ bool finish_pass(Patcher& p) {
   p.screen.write_screen_text(texts::IntroText);
   p.screen.place_exit_cursor();
   const pc::Key key = p.screen.wait_key();
-  if (key.scan == EscScan) {
+  if (key.scan == pc::scan::Esc) {
     p.screen.place_exit_cursor();
     return false;
   }

@@ -4,8 +4,7 @@ namespace dirmend {
 namespace {
 constexpr std::uint8_t AttributeCode = 0xFF;
 constexpr std::uint8_t NewLine = 0x0D;
-constexpr std::uint16_t RowBytes = 160;
-constexpr std::uint16_t ScreenCells = 2000;
+constexpr std::uint16_t RowBytes = pc::cell_offset(1, 0);
 constexpr std::uint8_t ExitRow = 15;
 }  // namespace
 
@@ -27,8 +26,10 @@ void PatcherScreen::write_screen_text(std::string_view text) {
 }
 
 void PatcherScreen::clear_text_screen(std::uint8_t attribute) {
-  for (std::uint16_t cell = 0; cell < ScreenCells; ++cell) {
-    pc_.video.poke_cell(Segment, static_cast<std::uint16_t>(cell * 2), ' ', attribute);
+  for (int row = 0; row < pc::ScreenRows; ++row) {
+    for (int column = 0; column < pc::ScreenColumns; ++column) {
+      pc_.video.poke_cell(Segment, pc::cell_offset(row, column), ' ', attribute);
+    }
   }
   patcher_line_start = 0;
   patcher_text_pos = 0;

@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "listing/output_channel.h"
+#include "pc/keyboard.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
 
 namespace listing {
 namespace {
 using namespace console::literals;
-
-constexpr std::uint8_t UpScan = 0x48;
-constexpr std::uint8_t DownScan = 0x50;
-constexpr std::uint8_t EnterScan = 0x1C;
 
 // The digit text follows ReferenceNumber; print_number writes it while DigitsToText is on.
 void rewrite_digits(shell::Driftdet& dd) {
@@ -54,19 +51,19 @@ Step dialog_key(shell::Driftdet& dd) {
     const console::KeyResult key = dd.console.read_menu_key();
     if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
     switch (key.scan) {
-      case UpScan:
+      case pc::scan::Up:
         if (dd.reference_number < HighestReferenceNumber) {
           ++dd.reference_number;
           rewrite_digits(dd);
         }
         return Step::Redraw;
-      case DownScan:
+      case pc::scan::Down:
         if (dd.reference_number > 1) {
           --dd.reference_number;
           rewrite_digits(dd);
         }
         return Step::Redraw;
-      case EnterScan:
+      case pc::scan::Enter:
         if (confirm_replace(dd, dd.searched_file_name) == ReplaceAnswer::Declined) {
           return Step::Restart;
         }

@@ -51,7 +51,7 @@ std::string screen_dump(const Video& video) {
   const auto screen = video.displayed();
   for (int row = 0; row < ScreenRows; ++row) {
     for (int column = 0; column < ScreenColumns; ++column) {
-      const std::uint8_t c = screen[(row * ScreenColumns + column) * 2];
+      const std::uint8_t c = screen[cell_offset(row, column)];
       text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
     }
     text += '\n';

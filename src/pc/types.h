@@ -19,7 +19,14 @@ inline constexpr std::uint16_t ColourSegment = 0xB800;
 inline constexpr std::uint16_t MonoSegment = 0xB000;
 inline constexpr int ScreenRows = 25;
 inline constexpr int ScreenColumns = 80;
-inline constexpr int ScreenBytes = ScreenRows * ScreenColumns * 2;
+inline constexpr int ScreenCells = ScreenRows * ScreenColumns;
+// Each cell is two bytes of screen memory: the character, then its attribute.
+inline constexpr int ScreenBytes = ScreenCells * 2;
+
+// Where a cell's character byte stands in screen memory.
+constexpr std::uint16_t cell_offset(int row, int column) {
+  return static_cast<std::uint16_t>((row * ScreenColumns + column) * 2);
+}
 // The row below the screen where a hidden hardware cursor is parked.
 inline constexpr std::uint8_t ParkedRow = 25;
 

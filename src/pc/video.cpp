@@ -84,13 +84,12 @@ void Video::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t t
   const int height = bottom - top + 1;
   if (lines == 0 || lines >= height) lines = static_cast<std::uint8_t>(height);
   auto screen = memory(displayed_segment());
-  auto cell = [&](int row, int column) { return (row * ScreenColumns + column) * 2; };
   for (int row = top; row <= bottom; ++row) {
     const int from = row + lines;
     for (int column = left; column <= right; ++column) {
-      const int to_cell = cell(row, column);
+      const int to_cell = cell_offset(row, column);
       if (from <= bottom) {
-        const int from_cell = cell(from, column);
+        const int from_cell = cell_offset(from, column);
         screen[to_cell] = screen[from_cell];
         screen[to_cell + 1] = screen[from_cell + 1];
       } else {
@@ -157,7 +156,7 @@ void Video::teletype(std::uint8_t byte) {
       break;
     default:
       if (cursor_.row >= ScreenRows) line_feed();
-      memory(displayed_segment())[(cursor_.row * ScreenColumns + cursor_.column) * 2] = byte;
+      memory(displayed_segment())[cell_offset(cursor_.row, cursor_.column)] = byte;
       if (++cursor_.column >= ScreenColumns) {
         cursor_.column = 0;
         line_feed();

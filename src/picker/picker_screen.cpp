@@ -1,16 +1,12 @@
 #include "picker/picker_screen.h"
 
+#include "pc/keyboard.h"
 #include "shell/driftdet.h"
 
 namespace picker {
 namespace {
 using namespace console::literals;
 
-constexpr std::uint8_t ScanEnter = 0x1C;
-constexpr std::uint8_t ScanUp = 0x48;
-constexpr std::uint8_t ScanDown = 0x50;
-constexpr std::uint8_t ScanPgUp = 0x49;
-constexpr std::uint8_t ScanPgDn = 0x51;
 // Lowered before it is tested: a page key makes one step less than this.
 constexpr std::uint8_t PageRepeat = 24;
 
@@ -28,16 +24,16 @@ Step next_step(shell::Driftdet& dd) {
     const console::KeyResult key = dd.console.read_menu_key();
     if (key.outcome == console::KeyOutcome::EscKey) return Step::Esc;
     switch (key.scan) {
-      case ScanEnter:
+      case pc::scan::Enter:
         return Step::Chosen;
-      case ScanDown:
+      case pc::scan::Down:
         return Step::Down;
-      case ScanUp:
+      case pc::scan::Up:
         return Step::Up;
-      case ScanPgUp:
+      case pc::scan::PgUp:
         p.page_up_repeat = PageRepeat;
         break;
-      case ScanPgDn:
+      case pc::scan::PgDn:
         p.page_down_repeat = PageRepeat;
         break;
       default:

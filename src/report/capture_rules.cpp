@@ -14,7 +14,7 @@ constexpr std::string_view ChangedLineEnd = " bytes dif.";
 using Screen = std::span<const std::uint8_t, pc::ScreenBytes>;
 
 std::uint8_t char_at(Screen screen, int row, int column) {
-  return screen[static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2)];
+  return screen[pc::cell_offset(row, column)];
 }
 
 class Output {

@@ -1,10 +1,10 @@
 #include "report/edit_path_line.h"
 
+#include "pc/keyboard.h"
 #include "shell/driftdet.h"
 
 namespace report {
 namespace {
-constexpr std::uint8_t BackspaceScan = 0x0E;
 constexpr std::uint8_t Enter = '\r';
 }  // namespace
 
@@ -20,7 +20,7 @@ PathEdit edit_path_line(shell::Driftdet& dd) {
     }
     if (key.outcome == console::KeyOutcome::OtherKey) {
       // read_key has already blanked the character on the screen.
-      if (key.scan == BackspaceScan && edit.length > 0) --edit.length;
+      if (key.scan == pc::scan::Backspace && edit.length > 0) --edit.length;
       continue;
     }
     if (key.character == Enter) {

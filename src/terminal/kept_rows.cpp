@@ -15,7 +15,7 @@ bool is_blank(std::uint8_t character) {
 // The number of cells of a row worth printing: up to its last glyph or coloured background.
 int printed_length(std::span<const std::uint8_t, pc::ScreenBytes> screen, int row) {
   for (int column = pc::ScreenColumns; column > 0; --column) {
-    const std::size_t at = static_cast<std::size_t>((row * pc::ScreenColumns + column - 1) * 2);
+    const std::size_t at = pc::cell_offset(row, column - 1);
     const bool shows_background = (screen[at + 1] & 0x70) != 0;
     if (!is_blank(screen[at]) || shows_background) return column;
   }
@@ -33,7 +33,7 @@ std::string kept_rows_text(std::span<const std::uint8_t, pc::ScreenBytes> screen
     const int length = printed_length(screen, row);
     int attribute = -1;
     for (int column = 0; column < length; ++column) {
-      const std::size_t at = static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2);
+      const std::size_t at = pc::cell_offset(row, column);
       if (screen[at + 1] != attribute) {
         attribute = screen[at + 1];
         text += sgr_for(static_cast<std::uint8_t>(attribute), depth);

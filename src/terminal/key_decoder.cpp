@@ -44,17 +44,17 @@ std::optional<pc::Key> cursor_key(pc::Key base, Modifiers modifiers) {
   if (modifiers.alt) return std::nullopt;
   if (!modifiers.ctrl) return base;
   switch (base.scan) {
-    case 0x4B:
+    case pc::scan::Left:
       return pc::Key{0x00, 0x73};
-    case 0x4D:
+    case pc::scan::Right:
       return pc::Key{0x00, 0x74};
-    case 0x4F:
+    case pc::scan::End:
       return pc::Key{0x00, 0x75};
-    case 0x51:
+    case pc::scan::PgDn:
       return pc::Key{0x00, 0x76};
-    case 0x47:
+    case pc::scan::Home:
       return pc::Key{0x00, 0x77};
-    case 0x49:
+    case pc::scan::PgUp:
       return pc::Key{0x00, 0x84};
     default:
       return std::nullopt;

@@ -162,12 +162,11 @@ void TerminalFrontend::draw_cells(std::span<const std::uint8_t, pc::ScreenBytes>
   const ColourDepth depth = session_.depth();
   std::array<cchar_t, pc::ScreenColumns> cells{};
   for (int row = 0; row < pc::ScreenRows; ++row) {
-    const std::size_t row_start = static_cast<std::size_t>(row * pc::ScreenColumns * 2);
     int first = 0;
     int last = pc::ScreenColumns - 1;
     if (drawn_valid_) {
       const auto same = [&](int column) {
-        const std::size_t at = row_start + static_cast<std::size_t>(column) * 2;
+        const std::size_t at = pc::cell_offset(row, column);
         return screen[at] == drawn_[at] && screen[at + 1] == drawn_[at + 1];
       };
       while (first < pc::ScreenColumns && same(first)) ++first;
@@ -175,7 +174,7 @@ void TerminalFrontend::draw_cells(std::span<const std::uint8_t, pc::ScreenBytes>
       while (same(last)) --last;
     }
     for (int column = first; column <= last; ++column) {
-      const std::size_t at = row_start + static_cast<std::size_t>(column) * 2;
+      const std::size_t at = pc::cell_offset(row, column);
       const CellStyle style = style_for(screen[at + 1], depth);
       short pair = 0;
       if (depth != ColourDepth::None) {

@@ -22,7 +22,7 @@ namespace {
 void put_text(pc::Video& video, int row, int column, const std::string& text,
               std::uint8_t attribute) {
   for (const char character : text) {
-    video.poke_cell(pc::ColourSegment, static_cast<std::uint16_t>((row * 80 + column) * 2),
+    video.poke_cell(pc::ColourSegment, pc::cell_offset(row, column),
                     static_cast<std::uint8_t>(character), attribute);
     ++column;
   }

@@ -3,17 +3,12 @@
 #include <cstdio>
 
 namespace test {
-namespace {
-std::size_t cell(int row, int column) {
-  return static_cast<std::size_t>((row * pc::ScreenColumns + column) * 2);
-}
-}  // namespace
-
 std::string text_at(const pc::Video& video, int row, int column, int length) {
   if (length < 0) length = pc::ScreenColumns - column;
   std::string text;
   const auto screen = video.displayed();
-  for (int i = 0; i < length; ++i) text += static_cast<char>(screen[cell(row, column + i)]);
+  for (int i = 0; i < length; ++i)
+    text += static_cast<char>(screen[pc::cell_offset(row, column + i)]);
   return text;
 }
 
@@ -24,11 +19,11 @@ std::string row_text(const pc::Video& video, int row) {
 }
 
 std::uint8_t char_at(const pc::Video& video, int row, int column) {
-  return video.displayed()[cell(row, column)];
+  return video.displayed()[pc::cell_offset(row, column)];
 }
 
 std::uint8_t attribute_at(const pc::Video& video, int row, int column) {
-  return video.displayed()[cell(row, column) + 1];
+  return video.displayed()[pc::cell_offset(row, column) + 1];
 }
 
 std::vector<std::uint8_t> attributes_at(const pc::Video& video, int row, int column, int length) {

@@ -17,7 +17,7 @@ class KeptRowsTest : public testing::Test {
   }
   void put(int row, int column, std::string_view text, std::uint8_t attribute) {
     for (const char character : text) {
-      const auto at = static_cast<std::size_t>((row * 80 + column++) * 2);
+      const std::size_t at = pc::cell_offset(row, column++);
       screen_[at] = static_cast<std::uint8_t>(character);
       screen_[at + 1] = attribute;
     }
