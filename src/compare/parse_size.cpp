@@ -1,5 +1,7 @@
 #include "compare/size_difference.h"
 
+#include "console/decimal_digits.h"
+
 namespace compare {
 
 std::uint64_t parse_size(std::span<const std::uint8_t> field) {
@@ -20,18 +22,14 @@ std::uint64_t parse_size(std::span<const std::uint8_t> field) {
 }
 
 GroupedNumber grouped_number(std::uint64_t value) {
-  std::array<std::uint8_t, 20> digits{};
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<std::uint8_t>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  const console::DecimalDigits digits = console::decimal_digits(value);
   GroupedNumber number;
   std::size_t out = 0;
-  for (std::size_t i = count; i > 0; --i) {
-    number.text[out++] = digits[i - 1];
+  for (std::size_t i = 0; i < digits.count; ++i) {
+    number.text[out++] = digits.digits[i];
     // A comma after every digit that leaves a multiple of three digits behind it.
-    if (i > 1 && (i - 1) % 3 == 0) number.text[out++] = ',';
+    const std::size_t behind = digits.count - 1 - i;
+    if (behind > 0 && behind % 3 == 0) number.text[out++] = ',';
   }
   return number;
 }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "console/console.h"
+#include "console/decimal_digits.h"
 
 namespace console {
 namespace {
@@ -115,15 +116,9 @@ void Console::print_string(std::string_view text) {
 }
 
 void Console::print_number(std::uint16_t number) {
-  std::array<std::uint8_t, 5> digits{};
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<std::uint8_t>('0' + number % 10);
-    number = static_cast<std::uint16_t>(number / 10);
-  } while (number != 0);
   DigitText& text = links_.digit_text;
-  while (count > 0) {
-    const std::uint8_t digit = digits[--count];
+  const DecimalDigits digits = decimal_digits(number);
+  for (const std::uint8_t digit : digits.text()) {
     if (!text.on) {
       put_char(digit);
     } else if (text.pos.size() >= 2) {

@@ -1,8 +1,7 @@
 #include "shell/run_summary.h"
 
-#include <array>
-
 #include "compare/compare_run.h"
+#include "console/decimal_digits.h"
 #include "report/complete_report.h"
 #include "shell/driftdet.h"
 #include "shell/return_to_menu.h"
@@ -13,13 +12,8 @@ using namespace console::literals;
 
 // A counter in full, as print_number prints a smaller one: the counters of a run are 32-bit.
 void print_count(console::Console& console, std::uint32_t count) {
-  std::array<std::uint8_t, 10> digits{};
-  std::size_t n = 0;
-  do {
-    digits[n++] = static_cast<std::uint8_t>('0' + count % 10);
-    count /= 10;
-  } while (count != 0);
-  while (n > 0) console.put_char(digits[--n]);
+  const console::DecimalDigits digits = console::decimal_digits(count);
+  for (const std::uint8_t digit : digits.text()) console.put_char(digit);
 }
 
 // The totals page of the comparison that ran, chosen in the order Missing, Changed, New.
