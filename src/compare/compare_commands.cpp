@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compare/merge_loop.h"
 #include "compare/result_header.h"
 #include "listing/list_channel.h"
 #include "listing/search_channel.h"

@@ -37,7 +37,4 @@ std::span<std::uint8_t> newer_name_field(shell::Driftdet& dd);
 // and does not return.
 pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t> name);
 
-// Walks the ScannedFile from start to end, keeping the SearchedFile level with it or ahead.
-void merge_loop(shell::Driftdet& dd);
-
 }  // namespace compare

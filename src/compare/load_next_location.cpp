@@ -1,8 +1,9 @@
+#include "compare/load_next_location.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "compare/exact_lookup.h"
-#include "compare/load_next_location.h"
 #include "listing/line_format.h"
 #include "listing/search_channel.h"
 #include "shell/driftdet.h"

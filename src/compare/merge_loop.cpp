@@ -1,8 +1,8 @@
-// The merge of the two files. Locations in both follow one order, so the ScannedFile is read
-// once from start to end and the SearchedFile forward only, one location at a time.
-#include "compare/compare_commands.h"
+#include "compare/merge_loop.h"
+
 #include "compare/load_next_location.h"
 #include "compare/matching.h"
+#include "compare/result_lines.h"
 #include "listing/line_format.h"
 #include "listing/list_channel.h"
 #include "shell/driftdet.h"

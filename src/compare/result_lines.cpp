@@ -1,5 +1,6 @@
+#include "compare/result_lines.h"
+
 #include "compare/check_page_full.h"
-#include "compare/matching.h"
 #include "compare/size_difference.h"
 #include "shell/driftdet.h"
 

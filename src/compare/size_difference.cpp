@@ -1,6 +1,8 @@
+#include "compare/size_difference.h"
+
 #include <algorithm>
 
-#include "compare/size_difference.h"
+#include "compare/size_text.h"
 #include "shell/driftdet.h"
 
 namespace compare {

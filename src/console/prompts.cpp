@@ -1,7 +1,7 @@
 // The small console operations every screen uses: bell, key pause, menu lines, spinner.
-#include <array>
-
 #include "console/console.h"
+
+#include <array>
 
 namespace console {
 namespace {

@@ -1,7 +1,8 @@
 // The screen writer: InlineText, characters, cursor and clearing.
+#include "console/console.h"
+
 #include <array>
 
-#include "console/console.h"
 #include "console/decimal_digits.h"
 
 namespace console {

@@ -1,7 +1,8 @@
-// The name column and the highlight: the column is written straight into screen memory, one
-// 16-bit cell (character, attribute) at a time, without the screen writer.
+// The column is written straight into screen memory, one 16-bit cell (character, attribute)
+// at a time, without the screen writer.
+#include "picker/candidate_column.h"
+
 #include "picker/catalogue.h"
-#include "picker/picker_screen.h"
 #include "shell/driftdet.h"
 
 namespace picker {

@@ -1,7 +1,8 @@
-// The right-hand side of the picker screen and its bottom row.
+#include "picker/picker_help.h"
+
 #include <string_view>
 
-#include "picker/picker_screen.h"
+#include "picker/candidate_column.h"
 #include "shell/driftdet.h"
 
 namespace picker {

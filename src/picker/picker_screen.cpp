@@ -1,6 +1,8 @@
 #include "picker/picker_screen.h"
 
 #include "pc/keyboard.h"
+#include "picker/candidate_column.h"
+#include "picker/picker_help.h"
 #include "shell/driftdet.h"
 
 namespace picker {

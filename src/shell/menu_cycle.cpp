@@ -1,3 +1,5 @@
+#include "shell/menu_cycle.h"
+
 #include "listing/file_close.h"
 #include "shell/driftdet.h"
 #include "shell/main_menu.h"

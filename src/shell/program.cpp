@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shell/driftdet.h"
+#include "shell/menu_cycle.h"
 
 namespace shell {
 namespace {

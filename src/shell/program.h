@@ -16,9 +16,6 @@ int run_driftdet(pc::Pc& pc);
 // message and ends the program (exit) when a block cannot be had.
 void start_up(Driftdet& dd);
 
-// The main loop; also where return_to_menu resumes. Ends only through exit_program.
-[[noreturn]] void menu_cycle(Driftdet& dd);
-
 [[noreturn]] void exit_program(Driftdet& dd);
 
 // The program's own memory block after start-up shrinks it: prefix, code, the data area and

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "compare/size_difference.h"
+#include "compare/size_text.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "listing/file_state.h"
+#include "shell/menu_cycle.h"
 #include "shell/return_to_menu.h"
 #include "support/driftdet_fixture.h"
 #include "support/screen.h"

@@ -1,4 +1,4 @@
-#include "compare/size_difference.h"
+#include "compare/size_text.h"
 
 #include "console/decimal_digits.h"
 

@@ -1,0 +1,11 @@
+// The menu cycle: the main loop and the single recovery point of every command.
+#pragma once
+
+namespace shell {
+
+struct Driftdet;
+
+// The main loop; also where return_to_menu resumes. Ends only through exit_program.
+[[noreturn]] void menu_cycle(Driftdet& dd);
+
+}  // namespace shell
