@@ -1,21 +1,20 @@
 #include "compare/check_page_full.h"
 
-#include "compare/result_header.h"
-#include "report/capture_page.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
+#include "data_area/driftdet.h"
+#include "data_area/result_header.h"
+#include "data_area/return_to_menu.h"
 
 namespace compare {
 namespace {
 using namespace console::literals;
 }
 
-void check_page_full(shell::Driftdet& dd) {
+void check_page_full(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   if (c.screen_cursor().row < PageFullRow) return;
   if (dd.report_switch) {
     // The headings are not repeated: the report reads on without a break.
-    report::capture_page(dd);
+    dd.hooks.capture_page(dd);
     show_result_header(dd);
     return;
   }
@@ -26,7 +25,7 @@ void check_page_full(shell::Driftdet& dd) {
     const console::KeyResult key = c.read_menu_key();
     if (key.outcome == console::KeyOutcome::EscKey) {
       dd.summary_pending = false;
-      shell::return_to_menu();
+      data_area::return_to_menu();
     }
     if (key.character == 'C') {
       show_result_header(dd);

@@ -1,7 +1,7 @@
 // The page flow of a comparison: what happens when a result page is full.
 #pragma once
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -13,6 +13,6 @@ inline constexpr int PageFullRow = 22;
 // After every result line: returns at once unless the ScreenCursor has reached row 22. With
 // the ReportSwitch on the page goes into the report and a fresh page begins; otherwise the
 // user is asked to continue (C) or abort (Esc, which ends the run without a summary).
-void check_page_full(shell::Driftdet& dd);
+void check_page_full(data_area::Driftdet& dd);
 
 }  // namespace compare

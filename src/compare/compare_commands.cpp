@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "compare/merge_loop.h"
-#include "compare/result_header.h"
+#include "data_area/driftdet.h"
+#include "data_area/result_header.h"
+#include "data_area/return_to_menu.h"
 #include "listing/list_channel.h"
 #include "listing/search_channel.h"
 #include "picker/pick_file.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace compare {
 namespace {
@@ -16,19 +16,19 @@ using namespace console::literals;
 
 // Options 1 (locations only) and 2 of the New and Missing screens; any other key but Esc
 // shows the screen again.
-[[noreturn]] void choose_option(shell::Driftdet& dd, console::InlineText screen) {
+[[noreturn]] void choose_option(data_area::Driftdet& dd, console::InlineText screen) {
   for (;;) {
     dd.console.print_inline(screen);
     const console::KeyResult key = dd.console.read_menu_key();
-    if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+    if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
     if (key.character == '1') dd.command.run.locations_only = true;
     if (key.character == '1' || key.character == '2') run_comparison(dd);
   }
 }
 
 // One pick, its name copied with its zero byte into the slot; Esc ends the command.
-void pick_into(shell::Driftdet& dd, std::span<std::uint8_t> slot) {
-  if (picker::pick_file(dd) != picker::PickOutcome::Chosen) shell::return_to_menu();
+void pick_into(data_area::Driftdet& dd, std::span<std::uint8_t> slot) {
+  if (picker::pick_file(dd) != picker::PickOutcome::Chosen) data_area::return_to_menu();
   const auto end = std::find(dd.name_scratch.begin(), dd.name_scratch.end(), 0);
   const std::size_t size = std::min<std::size_t>(end - dd.name_scratch.begin(), slot.size() - 1);
   std::copy_n(dd.name_scratch.begin(), size, slot.begin());
@@ -37,7 +37,7 @@ void pick_into(shell::Driftdet& dd, std::span<std::uint8_t> slot) {
 
 }  // namespace
 
-void compare_new(shell::Driftdet& dd) {
+void compare_new(data_area::Driftdet& dd) {
   choose_option(
       dd,
       "{CLS}{A70} \"New\" (new additions) {A0F}    Note: \"x\" = number (\"DDx.REF\"){NL}{NL}"
@@ -49,7 +49,7 @@ void compare_new(shell::Driftdet& dd) {
       "{NL}{NL}{A0F} Esc{A0A} Abort"_text);
 }
 
-void compare_missing(shell::Driftdet& dd) {
+void compare_missing(data_area::Driftdet& dd) {
   dd.command.run.compare_mode = CompareMode::Missing;
   choose_option(
       dd,
@@ -62,7 +62,7 @@ void compare_missing(shell::Driftdet& dd) {
       "{NL}{NL}{A0F} Esc{A0A} Abort"_text);
 }
 
-void compare_changed(shell::Driftdet& dd) {
+void compare_changed(data_area::Driftdet& dd) {
   dd.command.run.compare_mode = CompareMode::Changed;
   dd.console.print_inline(
       "{CLS}{A5F} Changed files (usually due to modification) {A0E}{NL}{NL}"
@@ -71,12 +71,12 @@ void compare_changed(shell::Driftdet& dd) {
       "{NL}{NL}{A0F} Esc{A0A} Abort"_text);
   for (;;) {
     const console::KeyResult key = dd.console.read_menu_key();
-    if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+    if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
     if (key.character == 'C') run_comparison(dd);
   }
 }
 
-pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t> name) {
+pc::Handle open_selected_file(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
   const auto end = std::find(name.begin(), name.end(), 0);
   const std::string_view text(reinterpret_cast<const char*>(name.data()), end - name.begin());
   const pc::DosResult<pc::Handle> opened = dd.pc.dos.open(text, 0);
@@ -85,22 +85,22 @@ pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t>
     dd.console.print_inline(
         "{CLS}{A0C}{NL}{NL}Error Opening one of the selected files! {KEEP}"_text);
     dd.console.press_a_key();
-    shell::return_to_menu();
+    data_area::return_to_menu();
   }
   return opened.value;
 }
 
-std::span<std::uint8_t> older_name_field(shell::Driftdet& dd) {
+std::span<std::uint8_t> older_name_field(data_area::Driftdet& dd) {
   if (dd.command.run.compare_mode == CompareMode::Missing) return dd.scanned_file_name;
   return dd.searched_file_name;
 }
 
-std::span<std::uint8_t> newer_name_field(shell::Driftdet& dd) {
+std::span<std::uint8_t> newer_name_field(data_area::Driftdet& dd) {
   if (dd.command.run.compare_mode == CompareMode::Missing) return dd.searched_file_name;
   return dd.scanned_file_name;
 }
 
-void run_comparison(shell::Driftdet& dd) {
+void run_comparison(data_area::Driftdet& dd) {
   picker::PickerState& picker = dd.command.picker;
   picker.picking_older = true;
   picker.older_picked = false;
@@ -112,7 +112,7 @@ void run_comparison(shell::Driftdet& dd) {
   compare_named_files(dd);
 }
 
-void compare_named_files(shell::Driftdet& dd) {
+void compare_named_files(data_area::Driftdet& dd) {
   // The menu cycle closes whatever is open, so no path here closes a file itself.
   dd.files.searched_handle = open_selected_file(dd, dd.searched_file_name);
   dd.files.searched_open = true;
@@ -123,7 +123,7 @@ void compare_named_files(shell::Driftdet& dd) {
   listing::fill_search_buffer(dd);
   listing::fill_list_block(dd);
   merge_loop(dd);
-  shell::return_to_menu();  // with SummaryPending still on: the run summary follows
+  data_area::return_to_menu();  // with SummaryPending still on: the run summary follows
 }
 
 }  // namespace compare

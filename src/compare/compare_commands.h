@@ -11,30 +11,30 @@
 
 #include "pc/dos.h"
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace compare {
 
-[[noreturn]] void compare_new(shell::Driftdet& dd);
-[[noreturn]] void compare_missing(shell::Driftdet& dd);
-[[noreturn]] void compare_changed(shell::Driftdet& dd);
+[[noreturn]] void compare_new(data_area::Driftdet& dd);
+[[noreturn]] void compare_missing(data_area::Driftdet& dd);
+[[noreturn]] void compare_changed(data_area::Driftdet& dd);
 
 // Once CompareMode and LocationsOnly are set: the two picks, opening, the merge loop.
-[[noreturn]] void run_comparison(shell::Driftdet& dd);
+[[noreturn]] void run_comparison(data_area::Driftdet& dd);
 
 // The name fields that the OLDer and the NEWer pick go into: SearchedFileName and
 // ScannedFileName, the other way round in a Missing run, which walks the OLDer file.
-std::span<std::uint8_t> older_name_field(shell::Driftdet& dd);
-std::span<std::uint8_t> newer_name_field(shell::Driftdet& dd);
+std::span<std::uint8_t> older_name_field(data_area::Driftdet& dd);
+std::span<std::uint8_t> newer_name_field(data_area::Driftdet& dd);
 
 // The run once both names stand in their fields: opening, the first pieces, the merge loop,
 // and return_to_menu with SummaryPending on.
-[[noreturn]] void compare_named_files(shell::Driftdet& dd);
+[[noreturn]] void compare_named_files(data_area::Driftdet& dd);
 
 // Opens the named file of the current directory for reading; on failure shows the error
 // and does not return.
-pc::Handle open_selected_file(shell::Driftdet& dd, std::span<const std::uint8_t> name);
+pc::Handle open_selected_file(data_area::Driftdet& dd, std::span<const std::uint8_t> name);
 
 }  // namespace compare

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compare/exact_lookup.h"
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
 #include "listing/search_channel.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
+#include "location_table/exact_lookup.h"
 
 namespace compare {
 namespace {
 using namespace console::literals;
 
-[[noreturn]] void table_overflow(shell::Driftdet& dd) {
+[[noreturn]] void table_overflow(data_area::Driftdet& dd) {
   dd.console.beep();
   dd.console.print_inline("{A0C}Over 4,500 (apx) files in a dir. {KEEP}"_text);
   dd.console.press_a_key();
-  shell::return_to_menu();
+  data_area::return_to_menu();
 }
 
 // The FileEntry in LineBuffer, with its zero byte, at TableEnd. The table grows for a line
 // that does not fit; only when the memory cannot be had does the run end.
-void store_line(shell::Driftdet& dd) {
+void store_line(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   const std::size_t length = text_length(dd.line_buffer);
   if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) {
@@ -51,7 +51,7 @@ void copy_location(std::span<const std::uint8_t> line, LocationText& location) {
   location[size] = 0;
 }
 
-LoadAnswer load_next_location(shell::Driftdet& dd) {
+LoadAnswer load_next_location(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   for (;;) {
     if (run.searched_end == SearchedEnd::Reading) {

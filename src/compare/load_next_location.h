@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "compare/compare_run.h"
+#include "data_area/compare_run.h"
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -17,7 +17,7 @@ enum class LoadAnswer : std::uint8_t { Loaded, End };
 
 // Moves the SearchedFile on by one location: its file lines into the table, its name into
 // SearchedLocation. Ends the run itself (does not return) when the table cannot take a line.
-LoadAnswer load_next_location(shell::Driftdet& dd);
+LoadAnswer load_next_location(data_area::Driftdet& dd);
 
 // The Location of the LocationHeader in LineBuffer (column 13 to its zero byte) into a
 // location text; a header of 13 characters or fewer has an empty Location.

@@ -1,13 +1,13 @@
 #include "compare/matching.h"
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace compare {
 namespace {
 constexpr std::uint16_t LookupsPerSpin = 200;
 }
 
-LocationStanding compare_locations(shell::Driftdet& dd) {
+LocationStanding compare_locations(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   if (run.searched_end == SearchedEnd::Exhausted) return LocationStanding::ScannedAbsent;
   const LocationStanding standing = location_order(run.scanned_location, run.searched_location);
@@ -16,7 +16,7 @@ LocationStanding compare_locations(shell::Driftdet& dd) {
   return standing;
 }
 
-bool look_up_file(shell::Driftdet& dd) {
+bool look_up_file(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   if (++run.lookup_count == LookupsPerSpin) {
     run.lookup_count = 0;

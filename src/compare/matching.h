@@ -4,7 +4,7 @@
 
 #include "compare/location_order.h"
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -12,10 +12,10 @@ namespace compare {
 
 // ScannedLocation against SearchedLocation: Same turns LocationMatched on, SearchedFirst
 // turns AdvanceAndRetry on. Once the SearchedFile is exhausted every location is absent.
-LocationStanding compare_locations(shell::Driftdet& dd);
+LocationStanding compare_locations(data_area::Driftdet& dd);
 
 // Looks the scanned line up in the table; true when the whole line is there. Leaves
 // NameMatched and MatchedLine. Every 200th lookup of a run moves the spinner on.
-bool look_up_file(shell::Driftdet& dd);
+bool look_up_file(data_area::Driftdet& dd);
 
 }  // namespace compare

@@ -3,16 +3,16 @@
 #include "compare/load_next_location.h"
 #include "compare/matching.h"
 #include "compare/result_lines.h"
+#include "data_area/driftdet.h"
 #include "listing/line_format.h"
 #include "listing/list_channel.h"
-#include "shell/driftdet.h"
 
 namespace compare {
 namespace {
 
 enum class Step : std::uint8_t { Advance, NextLine, Compare };
 
-void file_entry(shell::Driftdet& dd) {
+void file_entry(data_area::Driftdet& dd) {
   const CompareRun& run = dd.command.run;
   if (run.locations_only) return;
   if (run.location_absent || !look_up_file(dd)) report_file_line(dd);
@@ -20,7 +20,7 @@ void file_entry(shell::Driftdet& dd) {
 
 }  // namespace
 
-void merge_loop(shell::Driftdet& dd) {
+void merge_loop(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   Step step = Step::Advance;
   for (;;) {

@@ -2,7 +2,7 @@
 
 #include "compare/check_page_full.h"
 #include "compare/size_difference.h"
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace compare {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::uint8_t ChangedAttribute = 0x0D;   // light magenta
 
 }  // namespace
 
-void report_absent_location(shell::Driftdet& dd) {
+void report_absent_location(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   if (run.compare_mode == CompareMode::Changed) return;
   ++run.location_count;
@@ -25,7 +25,7 @@ void report_absent_location(shell::Driftdet& dd) {
   check_page_full(dd);
 }
 
-void report_file_line(shell::Driftdet& dd) {
+void report_file_line(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   console::Console& c = dd.console;
   const bool changed_mode = run.compare_mode == CompareMode::Changed;

@@ -1,17 +1,17 @@
 // The result lines that are printed and counted.
 #pragma once
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace compare {
 
 // ScannedLocation as an absent location in bright white, counted; nothing in Changed.
-void report_absent_location(shell::Driftdet& dd);
+void report_absent_location(data_area::Driftdet& dd);
 
 // The scanned line as a result line, by CompareMode and the flags, with its heading when the
 // page does not show it yet; counted.
-void report_file_line(shell::Driftdet& dd);
+void report_file_line(data_area::Driftdet& dd);
 
 }  // namespace compare

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "compare/size_text.h"
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace compare {
 namespace {
@@ -15,7 +15,7 @@ void print_grouped_number(console::Console& console, std::uint64_t value) {
   for (std::size_t i = 0; number.text[i] != 0; ++i) console.put_char(number.text[i]);
 }
 
-void print_size_difference(shell::Driftdet& dd) {
+void print_size_difference(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   const CompareRun& run = dd.command.run;
   c.put_char(' ');  // still in the colour of the line

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 namespace console {
@@ -24,6 +24,6 @@ void print_grouped_number(console::Console& console, std::uint64_t value);
 // After a changed line printed in light magenta: a blank, then in light grey the absolute
 // difference of the scanned line's size and the size of the table line at MatchedLine, and
 // " bytes dif.". Leaves the TextAttribute at 07h.
-void print_size_difference(shell::Driftdet& dd);
+void print_size_difference(data_area::Driftdet& dd);
 
 }  // namespace compare

@@ -1,9 +1,9 @@
 #include "listing/channel_errors.h"
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/file_close.h"
 #include "listing/listing_file.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace listing {
 namespace {
@@ -11,7 +11,7 @@ using namespace console::literals;
 
 // A reference cut short is no snapshot: it is deleted before the message shows, so that the
 // picker never offers it. Only the file created goes, and the listing stays.
-void discard_unfinished_reference(shell::Driftdet& dd) {
+void discard_unfinished_reference(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   if (!dd.command.create.creating_reference || files.output_file == pc::FileInfo{}) return;
   (void)close_output(dd);
@@ -21,24 +21,24 @@ void discard_unfinished_reference(shell::Driftdet& dd) {
   files.output_file = {};
 }
 
-[[noreturn]] void report(shell::Driftdet& dd, console::InlineText message) {
+[[noreturn]] void report(data_area::Driftdet& dd, console::InlineText message) {
   dd.console.beep();
   dd.console.print_inline(message);
   dd.console.press_a_key();
-  shell::return_to_menu();
+  data_area::return_to_menu();
 }
 }  // namespace
 
-void read_error(shell::Driftdet& dd) {
+void read_error(data_area::Driftdet& dd) {
   discard_unfinished_reference(dd);
   report(dd, "{A0C}{NL}Error reading file, {KEEP}"_text);
 }
 
-void create_error(shell::Driftdet& dd) {
+void create_error(data_area::Driftdet& dd) {
   report(dd, "{A0C}{NL}Error creating \"DDx.REF\" or report file {KEEP}"_text);
 }
 
-void write_error(shell::Driftdet& dd) {
+void write_error(data_area::Driftdet& dd) {
   discard_unfinished_reference(dd);
   report(dd, "{A0C}{NL}Error Writing to \"DDx.REF\" or report file {KEEP}"_text);
 }

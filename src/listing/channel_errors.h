@@ -3,14 +3,14 @@
 // error while a reference file is made deletes that unfinished file first.
 #pragma once
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace listing {
 
-[[noreturn]] void read_error(shell::Driftdet& dd);
-[[noreturn]] void create_error(shell::Driftdet& dd);
-[[noreturn]] void write_error(shell::Driftdet& dd);
+[[noreturn]] void read_error(data_area::Driftdet& dd);
+[[noreturn]] void create_error(data_area::Driftdet& dd);
+[[noreturn]] void write_error(data_area::Driftdet& dd);
 
 }  // namespace listing

@@ -1,6 +1,8 @@
 #include "listing/create_reference.h"
 
-#include "compare/result_header.h"
+#include "data_area/driftdet.h"
+#include "data_area/result_header.h"
+#include "data_area/return_to_menu.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
 #include "listing/line_format.h"
@@ -9,14 +11,12 @@
 #include "listing/output_channel.h"
 #include "listing/reference_name.h"
 #include "picker/pick_file.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace listing {
 namespace {
 using namespace console::literals;
 
-void show_first_screen(shell::Driftdet& dd) {
+void show_first_screen(data_area::Driftdet& dd) {
   dd.command.create.creating_reference = true;
   dd.console.print_inline(
       "{CLS}{A30} Create a \"DDx.REF\" File (\"x\" = number) (stripped down \"DIR_FILS.LST\") "
@@ -29,16 +29,16 @@ void show_first_screen(shell::Driftdet& dd) {
       "in current directory{NL}{NL}{A0F}  Esc{A0B} Abort{A00} {LEFT}{KEEP}"_text);
 }
 
-[[noreturn]] void listing_unfound(shell::Driftdet& dd) {
+[[noreturn]] void listing_unfound(data_area::Driftdet& dd) {
   dd.console.beep();
   dd.console.print_inline(
       "{CLS}{NL}{NL}{A0F}  \"DIR_FILS.LST\" unfound in current directory {KEEP}"_text);
   dd.console.press_a_key();
-  shell::return_to_menu();
+  data_area::return_to_menu();
 }
 
 // Every location header and file entry of the listing, in reference form, into the output.
-void copy_listing(shell::Driftdet& dd) {
+void copy_listing(data_area::Driftdet& dd) {
   const bool creating_reference = dd.command.create.creating_reference;
   fill_list_block(dd);
   while (read_scanned_line(dd, true)) {
@@ -50,14 +50,14 @@ void copy_listing(shell::Driftdet& dd) {
 
 // The new file, its stamp and its name must be on the disk before the listing it replaces may
 // go; commit puts the directory there too.
-void finish_reference_file(shell::Driftdet& dd) {
+void finish_reference_file(data_area::Driftdet& dd) {
   flush_output(dd);
   set_output_stamp(dd);
   if (!commit_output(dd) || !close_output(dd)) write_error(dd);
   dd.command.create.reference_written = true;
 }
 
-[[noreturn]] void show_done(shell::Driftdet& dd, bool listing_deleted) {
+[[noreturn]] void show_done(data_area::Driftdet& dd, bool listing_deleted) {
   console::Console& c = dd.console;
   c.print_inline("{A0F}{CLS}"_text);
   c.set_cursor(12, 30);
@@ -69,10 +69,10 @@ void finish_reference_file(shell::Driftdet& dd) {
     c.restore_cursor();
   }
   c.press_a_key();
-  shell::return_to_menu();
+  data_area::return_to_menu();
 }
 
-[[noreturn]] void begin(shell::Driftdet& dd) {
+[[noreturn]] void begin(data_area::Driftdet& dd) {
   dd.report_switch = false;
   if (!open_listing(dd)) listing_unfound(dd);
   get_listing_stamp(dd);
@@ -87,12 +87,12 @@ void finish_reference_file(shell::Driftdet& dd) {
 
 }  // namespace
 
-void create_reference(shell::Driftdet& dd) {
+void create_reference(data_area::Driftdet& dd) {
   for (;;) {
     show_first_screen(dd);
     for (bool redraw = false; !redraw;) {
       const console::KeyResult key = dd.console.read_menu_key();
-      if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+      if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
       if (key.character == 'B') begin(dd);
       if (key.character == 'D') {
         picker::pick_file(dd);

@@ -4,13 +4,13 @@
 // while DIR_FILS.LST is still the file that was copied.
 #pragma once
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace listing {
 
 // Ends through return_to_menu: after " DONE ", at Esc, or on an error.
-[[noreturn]] void create_reference(shell::Driftdet& dd);
+[[noreturn]] void create_reference(data_area::Driftdet& dd);
 
 }  // namespace listing

@@ -1,6 +1,6 @@
 #include "listing/file_close.h"
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace listing {
 namespace {
@@ -12,19 +12,19 @@ bool close_if_open(pc::Dos& dos, pc::Handle handle, bool& open) {
 }
 }  // namespace
 
-void close_scanned_file(shell::Driftdet& dd) {
+void close_scanned_file(data_area::Driftdet& dd) {
   (void)close_if_open(dd.pc.dos, dd.files.scanned_handle, dd.files.scanned_open);
 }
 
-bool close_output(shell::Driftdet& dd) {
+bool close_output(data_area::Driftdet& dd) {
   return close_if_open(dd.pc.dos, dd.files.output_handle, dd.files.output_open);
 }
 
-void close_searched_file(shell::Driftdet& dd) {
+void close_searched_file(data_area::Driftdet& dd) {
   (void)close_if_open(dd.pc.dos, dd.files.searched_handle, dd.files.searched_open);
 }
 
-void close_channel_files(shell::Driftdet& dd) {
+void close_channel_files(data_area::Driftdet& dd) {
   close_scanned_file(dd);
   (void)close_output(dd);
   close_searched_file(dd);

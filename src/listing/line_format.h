@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "data_area/line_buffer.h"
+
 namespace listing {
 
-inline constexpr std::size_t LineBufferBytes = 300;
+using data_area::LineBufferBytes;
 // The longest line text LineBuffer holds: room is left for its end byte and the LF.
 inline constexpr std::size_t LineTextLimit = LineBufferBytes - 2;
-// Columns 0 to 12 (name, blank, extension, blank) are a file's key within its Location.
-inline constexpr std::size_t KeyColumns = 13;
 // A LocationHeader's Location starts at this column.
 inline constexpr std::size_t LocationColumn = 13;
 

@@ -1,14 +1,14 @@
 #include "listing/list_channel.h"
 
+#include "data_area/driftdet.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
 #include "listing/line_reader.h"
 #include "listing/listing_file.h"
-#include "shell/driftdet.h"
 
 namespace listing {
 
-bool open_listing(shell::Driftdet& dd) {
+bool open_listing(data_area::Driftdet& dd) {
   const auto opened = dd.pc.dos.open(ListingName, 0);
   if (!opened) return false;
   dd.files.scanned_handle = opened.value;
@@ -19,7 +19,7 @@ bool open_listing(shell::Driftdet& dd) {
   return true;
 }
 
-void fill_list_block(shell::Driftdet& dd) {
+void fill_list_block(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   files.list_pos = 0;
   files.list_end = 0;
@@ -33,7 +33,7 @@ void fill_list_block(shell::Driftdet& dd) {
   if (got.value < ListPieceBytes) files.list_last_fill = true;
 }
 
-bool read_scanned_line(shell::Driftdet& dd, bool keep_cr) {
+bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
   FileState& files = dd.files;
   const detail::ChannelView channel{dd.list_block, files.list_pos, files.list_end,
                                     files.list_last_fill, files.line_length};

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -14,14 +14,14 @@ inline constexpr std::size_t ListPieceBytes = 65000;
 
 // Opens DIR_FILS.LST of the current directory as the list channel's file; false when it
 // cannot be opened (the caller tells the user).
-bool open_listing(shell::Driftdet& dd);
+bool open_listing(data_area::Driftdet& dd);
 
 // Reads the next piece into ListBlock. A read error closes the file and takes the
 // read-error path (does not return).
-void fill_list_block(shell::Driftdet& dd);
+void fill_list_block(data_area::Driftdet& dd);
 
 // The next line into LineBuffer; false when the file has no more lines. With keep_cr the line
 // ends with CR LF, otherwise with a zero byte and LF.
-bool read_scanned_line(shell::Driftdet& dd, bool keep_cr);
+bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr);
 
 }  // namespace listing

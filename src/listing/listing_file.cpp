@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace listing {
 
-void get_listing_stamp(shell::Driftdet& dd) {
+void get_listing_stamp(data_area::Driftdet& dd) {
   const auto stamp = dd.pc.dos.get_stamp(dd.files.scanned_handle);
   if (stamp) dd.files.listing_stamp = stamp.value;
 }
 
-void set_output_stamp(shell::Driftdet& dd) {
+void set_output_stamp(data_area::Driftdet& dd) {
   // No DOS stamp is all zeros (month 0): the listing's stamp could not be got, and the new
   // file keeps its own rather than a made-up date.
   if (dd.files.listing_stamp == pc::DosStamp{}) return;
   (void)dd.pc.dos.set_stamp(dd.files.output_handle, dd.files.listing_stamp);
 }
 
-bool delete_listing(shell::Driftdet& dd) {
+bool delete_listing(data_area::Driftdet& dd) {
   // Only the file that was copied goes: a listing put in its place since, or one that has
   // grown or shrunk since it was opened, is kept.
   const auto now = dd.pc.dos.file_info(ListingName);

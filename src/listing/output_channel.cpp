@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
 #include "listing/line_format.h"
 #include "listing/listing_file.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace listing {
 namespace {
@@ -18,7 +18,7 @@ constexpr std::uint8_t Cr = 0x0D;
 constexpr std::uint8_t Lf = 0x0A;
 }  // namespace
 
-void append_output_line(shell::Driftdet& dd) {
+void append_output_line(data_area::Driftdet& dd) {
   const auto& line = dd.line_buffer;
   const auto* cr = static_cast<const std::uint8_t*>(std::memchr(line.data(), Cr, line.size()));
   // Every line handed here ends with CR; a line without one is cut where its text ends.
@@ -32,7 +32,7 @@ void append_output_line(shell::Driftdet& dd) {
   if (dd.files.output_fill >= OutputFlushBytes) flush_output(dd);
 }
 
-void flush_output(shell::Driftdet& dd) {
+void flush_output(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   if (files.output_fill == 0) return;
   const auto written =
@@ -45,11 +45,11 @@ void flush_output(shell::Driftdet& dd) {
   }
 }
 
-bool commit_output(shell::Driftdet& dd) {
+bool commit_output(data_area::Driftdet& dd) {
   return dd.pc.dos.commit(dd.files.output_handle).ok();
 }
 
-ReplaceAnswer confirm_replace(shell::Driftdet& dd, std::span<const std::uint8_t> name) {
+ReplaceAnswer confirm_replace(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
   const auto existing = dd.pc.dos.open(dos_name(name), 0);
   if (!existing) return ReplaceAnswer::GoOn;
   (void)dd.pc.dos.close(existing.value);
@@ -57,13 +57,13 @@ ReplaceAnswer confirm_replace(shell::Driftdet& dd, std::span<const std::uint8_t>
   dd.console.print_inline("{NL}{NL}{A0E} File exist, replace it?  Y/N {KEEP}"_text);
   for (;;) {
     const console::KeyResult key = dd.console.read_menu_key();
-    if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+    if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
     if (key.character == 'Y') return ReplaceAnswer::GoOn;
     if (key.character == 'N') return ReplaceAnswer::Declined;
   }
 }
 
-void create_output(shell::Driftdet& dd, std::span<const std::uint8_t> name) {
+void create_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
   FileState& files = dd.files;
   // The output must not be a file the command is reading, under whatever name.
   std::array<pc::FileInfo, 2> inputs{};

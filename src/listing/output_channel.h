@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -17,24 +17,24 @@ inline constexpr std::size_t OutputFlushBytes = 64000;
 
 // Appends the line in LineBuffer, up to and including its first CR, and an LF; writes the
 // block out when it then holds 64,000 bytes or more.
-void append_output_line(shell::Driftdet& dd);
+void append_output_line(data_area::Driftdet& dd);
 
 // Writes the waiting bytes and empties OutputBlock. A failed or short write closes the file
 // and takes the write-error path (does not return).
-void flush_output(shell::Driftdet& dd);
+void flush_output(data_area::Driftdet& dd);
 
 // Has DOS put everything written to the OutputFile on the disk; false when it could not.
-bool commit_output(shell::Driftdet& dd);
+bool commit_output(data_area::Driftdet& dd);
 
 enum class ReplaceAnswer : std::uint8_t { GoOn, Declined };
 
 // Asks before an existing file is overwritten; a file that cannot be opened counts as
 // absent and is not asked about. Esc abandons the command (does not return).
-ReplaceAnswer confirm_replace(shell::Driftdet& dd, std::span<const std::uint8_t> name);
+ReplaceAnswer confirm_replace(data_area::Driftdet& dd, std::span<const std::uint8_t> name);
 
 // Creates (or truncates) the named file as the OutputFile, with the archive attribute. A name
 // that stands for a file open on the list or the search channel is refused, as is anything DOS
 // cannot create; a failure takes the create-error path (does not return).
-void create_output(shell::Driftdet& dd, std::span<const std::uint8_t> name);
+void create_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name);
 
 }  // namespace listing

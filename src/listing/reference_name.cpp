@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/output_channel.h"
 #include "pc/keyboard.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace listing {
 namespace {
 using namespace console::literals;
 
 // The digit text follows ReferenceNumber; print_number writes it while DigitsToText is on.
-void rewrite_digits(shell::Driftdet& dd) {
+void rewrite_digits(data_area::Driftdet& dd) {
   dd.command.digit_text = console::DigitText{true, dd.reference_digits};
   dd.console.print_number(dd.reference_number);
   dd.command.digit_text.on = false;
 }
 
 // "DD", the digit text and ".REF" into SearchedFileName, followed by two zero bytes.
-void build_reference_name(shell::Driftdet& dd) {
+void build_reference_name(data_area::Driftdet& dd) {
   auto& name = dd.searched_file_name;
   auto to = name.begin();
   to = std::copy_n("DD", 2, to);
@@ -32,7 +32,7 @@ void build_reference_name(shell::Driftdet& dd) {
   *to = 0;
 }
 
-void show_name(shell::Driftdet& dd) {
+void show_name(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   c.restore_cursor();
   build_reference_name(dd);
@@ -46,10 +46,10 @@ void show_name(shell::Driftdet& dd) {
 enum class Step : std::uint8_t { Redraw, Restart, Chosen };
 
 // Waits for a key that does something.
-Step dialog_key(shell::Driftdet& dd) {
+Step dialog_key(data_area::Driftdet& dd) {
   for (;;) {
     const console::KeyResult key = dd.console.read_menu_key();
-    if (key.outcome == console::KeyOutcome::EscKey) shell::return_to_menu();
+    if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
     switch (key.scan) {
       case pc::scan::Up:
         if (dd.reference_number < HighestReferenceNumber) {
@@ -77,12 +77,12 @@ Step dialog_key(shell::Driftdet& dd) {
 
 }  // namespace
 
-void set_reference_number(shell::Driftdet& dd, std::uint16_t number) {
+void set_reference_number(data_area::Driftdet& dd, std::uint16_t number) {
   dd.reference_number = number;
   rewrite_digits(dd);
 }
 
-void choose_reference_name(shell::Driftdet& dd) {
+void choose_reference_name(data_area::Driftdet& dd) {
   for (;;) {
     dd.files.output_fill = 0;
     dd.console.print_inline(

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -13,10 +13,10 @@ namespace listing {
 inline constexpr std::uint16_t HighestReferenceNumber = 65535;
 
 // Sets ReferenceNumber and its digit text, as Up and Down in the dialog do.
-void set_reference_number(shell::Driftdet& dd, std::uint16_t number);
+void set_reference_number(data_area::Driftdet& dd, std::uint16_t number);
 
 // Returns once the OutputFile exists under the chosen name, with OutputFill at 0. The name
 // stays in SearchedFileName, the number in ReferenceNumber and its digit text.
-void choose_reference_name(shell::Driftdet& dd);
+void choose_reference_name(data_area::Driftdet& dd);
 
 }  // namespace listing

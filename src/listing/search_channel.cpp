@@ -1,12 +1,12 @@
 #include "listing/search_channel.h"
 
+#include "data_area/driftdet.h"
 #include "listing/channel_errors.h"
 #include "listing/line_reader.h"
-#include "shell/driftdet.h"
 
 namespace listing {
 
-void fill_search_buffer(shell::Driftdet& dd) {
+void fill_search_buffer(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   const auto got =
       dd.pc.dos.read(files.searched_handle, std::span(dd.search_buffer).first(SearchPieceBytes));
@@ -20,7 +20,7 @@ void fill_search_buffer(shell::Driftdet& dd) {
   if (got.value < SearchPieceBytes) files.search_last_fill = true;
 }
 
-bool read_searched_line(shell::Driftdet& dd) {
+bool read_searched_line(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   const detail::ChannelView channel{dd.search_buffer, files.search_pos, files.search_end,
                                     files.search_last_fill, files.line_length};

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "compare/compare_run.h"
+#include "data_area/compare_run.h"
 
 namespace oneshot {
 

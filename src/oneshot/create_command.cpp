@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "listing/listing_file.h"
+#include "data_area/file_state.h"
 #include "listing/reference_name.h"
 #include "oneshot/failure_message.h"
 #include "oneshot/frontend.h"

@@ -2,8 +2,8 @@
 // at a time, without the screen writer.
 #include "picker/candidate_column.h"
 
+#include "data_area/driftdet.h"
 #include "picker/catalogue.h"
-#include "shell/driftdet.h"
 
 namespace picker {
 namespace {
@@ -17,21 +17,21 @@ std::uint16_t record_below(std::uint16_t record, int rows) {
   return static_cast<std::uint16_t>(record + rows * CandidateRecordBytes);
 }
 
-bool is_end(const shell::Driftdet& dd, std::size_t record) {
+bool is_end(const data_area::Driftdet& dd, std::size_t record) {
   return record + CandidateRecordBytes > dd.catalogue_block.size() ||
          is_end_record(dd.catalogue_block, record);
 }
 
-void set_mark(shell::Driftdet& dd, std::size_t record) {
+void set_mark(data_area::Driftdet& dd, std::size_t record) {
   dd.catalogue_block[record] |= HighlightMark;
 }
-void clear_mark(shell::Driftdet& dd, std::size_t record) {
+void clear_mark(data_area::Driftdet& dd, std::size_t record) {
   dd.catalogue_block[record] &= static_cast<std::uint8_t>(~HighlightMark);
 }
 
 }  // namespace
 
-void draw_candidate_column(shell::Driftdet& dd) {
+void draw_candidate_column(data_area::Driftdet& dd) {
   PickerState& p = dd.command.picker;
   const std::uint16_t segment = dd.console.screen_segment();
   p.highlight_row = 0;
@@ -67,7 +67,7 @@ void draw_candidate_column(shell::Driftdet& dd) {
   }
 }
 
-void move_highlight_up(shell::Driftdet& dd) {
+void move_highlight_up(data_area::Driftdet& dd) {
   PickerState& p = dd.command.picker;
   if (p.highlight_row > 0) {
     const std::uint16_t record = record_below(p.top_record, p.highlight_row);
@@ -80,7 +80,7 @@ void move_highlight_up(shell::Driftdet& dd) {
   }
 }
 
-void move_highlight_down(shell::Driftdet& dd) {
+void move_highlight_down(data_area::Driftdet& dd) {
   PickerState& p = dd.command.picker;
   const std::uint16_t next = record_below(p.top_record, p.highlight_row + 1);
   if (is_end(dd, next)) return;  // the last record is highlighted
@@ -91,7 +91,7 @@ void move_highlight_down(shell::Driftdet& dd) {
   }
 }
 
-void copy_record_name(shell::Driftdet& dd, std::size_t record) {
+void copy_record_name(data_area::Driftdet& dd, std::size_t record) {
   for (std::size_t i = 0; i < CandidateRecordBytes; ++i) {
     const std::uint8_t byte =
         dd.catalogue_block[record + i] & static_cast<std::uint8_t>(~HighlightMark);
@@ -104,7 +104,7 @@ void copy_record_name(shell::Driftdet& dd, std::size_t record) {
   dd.name_scratch[CandidateRecordBytes] = 0;
 }
 
-void take_highlighted_name(shell::Driftdet& dd) {
+void take_highlighted_name(data_area::Driftdet& dd) {
   for (std::size_t record = dd.command.picker.top_record; !is_end(dd, record);
        record += CandidateRecordBytes) {
     if ((dd.catalogue_block[record] & HighlightMark) != 0) {

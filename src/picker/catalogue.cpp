@@ -5,19 +5,18 @@
 #include <cstring>
 #include <string_view>
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace picker {
 namespace {
 
-constexpr std::string_view ListingName = "DIR_FILS.LST";
 constexpr std::string_view ReferencePattern = "DD*.REF";
 constexpr std::uint8_t OrdinaryFiles = 0;
 constexpr std::size_t NameBytes = 12;
 constexpr std::size_t FullCatalogue = CatalogueRecords * CandidateRecordBytes;
 
 // The zero-terminated name of the file the last directory search found.
-std::span<const std::uint8_t> found_name(shell::Driftdet& dd) {
+std::span<const std::uint8_t> found_name(data_area::Driftdet& dd) {
   return std::span<const std::uint8_t>(dd.pc.dos.program_prefix())
       .subspan(pc::dta::Start + pc::dta::Name, NameBytes + 1);
 }
@@ -42,10 +41,10 @@ void add_candidate(std::span<std::uint8_t> catalogue, std::uint16_t& next_record
   next_record = static_cast<std::uint16_t>(next_record + CandidateRecordBytes);
 }
 
-CatalogueResult build_catalogue(shell::Driftdet& dd) {
+CatalogueResult build_catalogue(data_area::Driftdet& dd) {
   std::uint16_t next_record = 0;  // NextRecord
   pc::Dos& dos = dd.pc.dos;
-  if (dos.find_first(ListingName, OrdinaryFiles)) {
+  if (dos.find_first(listing::ListingName, OrdinaryFiles)) {
     add_candidate(dd.catalogue_block, next_record, found_name(dd));
   }
   if (!dos.find_first(ReferencePattern, OrdinaryFiles)) return CatalogueResult::NoReference;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -31,7 +31,7 @@ void clear_catalogue(std::span<std::uint8_t> catalogue);
 
 // Fills the cleared catalogue from the current directory, in the directory's order. Only
 // reference files count in the result, not the listing.
-CatalogueResult build_catalogue(shell::Driftdet& dd);
+CatalogueResult build_catalogue(data_area::Driftdet& dd);
 
 // Appends the zero-terminated name as a record at next_record and moves next_record on.
 // A full catalogue takes no more: further files are ignored.

@@ -1,7 +1,7 @@
 #include "picker/list_candidates.h"
 
+#include "data_area/driftdet.h"
 #include "picker/catalogue.h"
-#include "shell/driftdet.h"
 
 namespace picker {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::uint8_t PagePromptColumn = 65;
 
 }  // namespace
 
-void list_candidates(shell::Driftdet& dd) {
+void list_candidates(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   const std::span<const std::uint8_t> catalogue = dd.catalogue_block;
   std::size_t list_record = 0;  // ListRecord

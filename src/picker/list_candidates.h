@@ -2,12 +2,12 @@
 // (six columns of 24 names, 13 cells apart). Nothing is chosen here.
 #pragma once
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace picker {
 
-void list_candidates(shell::Driftdet& dd);
+void list_candidates(data_area::Driftdet& dd);
 
 }  // namespace picker

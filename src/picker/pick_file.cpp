@@ -1,16 +1,16 @@
 #include "picker/pick_file.h"
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "picker/catalogue.h"
 #include "picker/list_candidates.h"
 #include "picker/picker_screen.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace picker {
 namespace {
 using namespace console::literals;
 
-void show_no_files(shell::Driftdet& dd) {
+void show_no_files(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   c.beep();
   c.print_inline("{A07}{CLS}"_text);
@@ -22,13 +22,13 @@ void show_no_files(shell::Driftdet& dd) {
 
 }  // namespace
 
-PickOutcome pick_file(shell::Driftdet& dd) {
+PickOutcome pick_file(data_area::Driftdet& dd) {
   clear_catalogue(dd.catalogue_block);
   const CatalogueResult found = build_catalogue(dd);
   const bool creating_reference = dd.command.create.creating_reference;
   if (found == CatalogueResult::NoReference) {
     show_no_files(dd);
-    if (!creating_reference) shell::return_to_menu();
+    if (!creating_reference) data_area::return_to_menu();
     return PickOutcome::Shown;
   }
   if (found == CatalogueResult::SeveralReferences) sort_catalogue(dd.catalogue_block);

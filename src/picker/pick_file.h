@@ -6,12 +6,12 @@
 
 #include "picker/pick_outcome.h"
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace picker {
 
-PickOutcome pick_file(shell::Driftdet& dd);
+PickOutcome pick_file(data_area::Driftdet& dd);
 
 }  // namespace picker

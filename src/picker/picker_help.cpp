@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "data_area/driftdet.h"
 #include "picker/candidate_column.h"
-#include "shell/driftdet.h"
 
 namespace picker {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::size_t DirTail = 73;
 
 }  // namespace
 
-void show_current_dir(shell::Driftdet& dd) {
+void show_current_dir(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   c.set_cursor(24, 0);
   const std::string_view dir = dd.current_dir_text;
@@ -31,7 +31,7 @@ void show_current_dir(shell::Driftdet& dd) {
   c.print_string(dir.substr(dir.size() - DirTail));
 }
 
-void show_picker_help(shell::Driftdet& dd) {
+void show_picker_help(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   c.set_cursor(3, 15);
   if (dd.command.picker.picking_older) {
@@ -51,12 +51,12 @@ void show_picker_help(shell::Driftdet& dd) {
   c.park_cursor();
 }
 
-void print_two_digits(shell::Driftdet& dd, std::uint16_t number) {
+void print_two_digits(data_area::Driftdet& dd, std::uint16_t number) {
   if (number <= 9) dd.console.put_char('0');
   dd.console.print_number(number);
 }
 
-void show_file_stamp(shell::Driftdet& dd) {
+void show_file_stamp(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   PickerState& p = dd.command.picker;
   copy_record_name(dd, p.highlight_record);

@@ -1,9 +1,9 @@
 #include "picker/picker_screen.h"
 
+#include "data_area/driftdet.h"
 #include "pc/keyboard.h"
 #include "picker/candidate_column.h"
 #include "picker/picker_help.h"
-#include "shell/driftdet.h"
 
 namespace picker {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint8_t PageRepeat = 24;
 enum class Step : std::uint8_t { Up, Down, Chosen, Esc };
 
 // The next step: one owed to a page key, or the next key that means something.
-Step next_step(shell::Driftdet& dd) {
+Step next_step(data_area::Driftdet& dd) {
   PickerState& p = dd.command.picker;
   for (;;) {
     if (p.page_up_repeat != 0) {
@@ -46,7 +46,7 @@ Step next_step(shell::Driftdet& dd) {
 
 }  // namespace
 
-PickOutcome picker_screen(shell::Driftdet& dd) {
+PickOutcome picker_screen(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   PickerState& p = dd.command.picker;
   c.print_inline("{A07}{CLS}{A0F}"_text);

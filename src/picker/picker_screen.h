@@ -9,13 +9,13 @@
 
 #include "picker/pick_outcome.h"
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
 namespace picker {
 
 // Chosen (the name in NameScratch, zero-terminated, without mark or CR) or Esc.
-PickOutcome picker_screen(shell::Driftdet& dd);
+PickOutcome picker_screen(data_area::Driftdet& dd);
 
 }  // namespace picker

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "data_area/driftdet.h"
 #include "listing/output_channel.h"
 #include "report/capture_rules.h"
 #include "report/report_title.h"
-#include "shell/driftdet.h"
 
 namespace report {
 
-void capture_page(shell::Driftdet& dd) {
+void capture_page(data_area::Driftdet& dd) {
   listing::FileState& files = dd.files;
   const compare::CompareRun& run = dd.command.run;
   if (!files.output_open) {

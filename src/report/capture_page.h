@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -16,6 +16,6 @@ inline constexpr std::uint16_t ReportFlushAt = 60000;
 // Creates the report at ReportPath with its title on the run's first capture, then appends
 // the result lines of screen rows 2 to 24 as report lines; the screen is not changed. Does
 // not return when the report cannot be created or written.
-void capture_page(shell::Driftdet& dd);
+void capture_page(data_area::Driftdet& dd);
 
 }  // namespace report

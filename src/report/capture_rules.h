@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "compare/result_header.h"
 #include "console/console.h"
+#include "data_area/result_header.h"
 #include "pc/types.h"
 
 namespace report {

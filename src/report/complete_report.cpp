@@ -1,14 +1,14 @@
 #include "report/complete_report.h"
 
+#include "data_area/driftdet.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
 #include "listing/output_channel.h"
 #include "report/capture_page.h"
-#include "shell/driftdet.h"
 
 namespace report {
 
-void complete_report(shell::Driftdet& dd) {
+void complete_report(data_area::Driftdet& dd) {
   capture_page(dd);
   listing::flush_output(dd);
   // Only a report that is safely on the disk counts as created.

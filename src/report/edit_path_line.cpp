@@ -1,14 +1,14 @@
 #include "report/edit_path_line.h"
 
+#include "data_area/driftdet.h"
 #include "pc/keyboard.h"
-#include "shell/driftdet.h"
 
 namespace report {
 namespace {
 constexpr std::uint8_t Enter = '\r';
 }  // namespace
 
-PathEdit edit_path_line(shell::Driftdet& dd) {
+PathEdit edit_path_line(data_area::Driftdet& dd) {
   console::LineEdit& edit = dd.command.line_edit;
   edit.length = 0;
   for (;;) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -17,6 +17,6 @@ enum class PathEdit : std::uint8_t {
 // Reads keys until Enter or Esc; typed characters are echoed by read_key. Backspace takes
 // back the last character; keys that type nothing are ignored; a character beyond the
 // 119th is refused (read_key does not echo it).
-PathEdit edit_path_line(shell::Driftdet& dd);
+PathEdit edit_path_line(data_area::Driftdet& dd);
 
 }  // namespace report

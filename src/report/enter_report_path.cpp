@@ -1,15 +1,15 @@
 #include "report/enter_report_path.h"
 
+#include "data_area/driftdet.h"
 #include "listing/output_channel.h"
 #include "report/edit_path_line.h"
-#include "shell/driftdet.h"
 
 namespace report {
 namespace {
 using namespace console::literals;
 }  // namespace
 
-void enter_report_path(shell::Driftdet& dd) {
+void enter_report_path(data_area::Driftdet& dd) {
   for (;;) {
     dd.report_switch = false;
     dd.console.print_inline(

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "compare/compare_run.h"
+#include "data_area/compare_run.h"
 
 namespace report {
 

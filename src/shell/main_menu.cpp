@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace shell {
 namespace {
@@ -12,7 +12,7 @@ using namespace console::literals;
 constexpr std::array<std::uint8_t, 11> TopFrame{0x20, 1, 0xDA, 1, 0xC4, 24, 0xBF, 1, 0x20, 1, 0};
 constexpr std::array<std::uint8_t, 11> BottomFrame{0x20, 1, 0xC0, 1, 0xC4, 24, 0xD9, 1, 0x20, 1, 0};
 
-void show_last_files(Driftdet& dd) {
+void show_last_files(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   if (dd.searched_file_name[0] == 0 && dd.scanned_file_name[0] == 0) {
     c.print_inline("{A0F}Note: \"LOC\" = Location"_text);
@@ -27,7 +27,7 @@ void show_last_files(Driftdet& dd) {
 
 }  // namespace
 
-void show_main_menu(Driftdet& dd) {
+void show_main_menu(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   c.print_inline("{A07}{CLS}"_text);  // also homes the cursor
   c.set_cursor(0, 18);

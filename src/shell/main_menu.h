@@ -1,10 +1,12 @@
 // The main menu screen, drawn afresh at every menu cycle.
 #pragma once
 
+namespace data_area {
+struct Driftdet;
+}
+
 namespace shell {
 
-struct Driftdet;
-
-void show_main_menu(Driftdet& dd);
+void show_main_menu(data_area::Driftdet& dd);
 
 }  // namespace shell

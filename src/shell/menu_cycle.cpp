@@ -1,18 +1,18 @@
 #include "shell/menu_cycle.h"
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/file_close.h"
-#include "shell/driftdet.h"
 #include "shell/main_menu.h"
 #include "shell/menu_keys.h"
 #include "shell/program.h"
-#include "shell/return_to_menu.h"
 #include "shell/run_summary.h"
 
 namespace shell {
 namespace {
 
 // Reads letters until one names a command (run it) or X (exit); other keys do nothing.
-void run_menu_command(Driftdet& dd) {
+void run_menu_command(data_area::Driftdet& dd) {
   for (;;) {
     const console::KeyResult key = dd.console.read_menu_key();
     if (key.character == 'X') exit_program(dd);
@@ -25,7 +25,7 @@ void run_menu_command(Driftdet& dd) {
 
 }  // namespace
 
-void menu_cycle(Driftdet& dd) {
+void menu_cycle(data_area::Driftdet& dd) {
   for (;;) {
     try {
       // The summary may still write to the OutputFile, so it comes before the closing.
@@ -34,13 +34,13 @@ void menu_cycle(Driftdet& dd) {
       // Memory that a large location took goes back until a run needs it again.
       dd.location_table.shrink();
       dd.lookup_index.release();
-      dd.command = CommandState{};
+      dd.command = data_area::CommandState{};
       dd.summary_pending = false;
       dd.files = listing::FileState{};
       dd.pc.video.set_video_mode(dd.saved_video_mode);
       show_main_menu(dd);
       run_menu_command(dd);
-    } catch (const ReturnToMenu&) {
+    } catch (const data_area::ReturnToMenu&) {
       // The command's call chain is gone; the next turn closes its files and clears it.
     }
   }

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+namespace data_area {
+struct Driftdet;
+}
+
 namespace shell {
 
-struct Driftdet;
-
 // A command: runs, then returns or leaves through return_to_menu.
-using Command = void (*)(Driftdet&);
+using Command = void (*)(data_area::Driftdet&);
 
 struct MenuKey {
   std::uint8_t letter;

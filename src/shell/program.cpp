@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
+#include "report/capture_page.h"
 #include "shell/menu_cycle.h"
 
 namespace shell {
@@ -17,7 +18,7 @@ constexpr std::uint32_t StackBytes = 512;
 constexpr std::uint32_t LocationTableParagraphs = 0x3000;
 constexpr std::uint32_t BlockParagraphs = 0x1000;
 
-[[noreturn]] void not_enough_memory(Driftdet& dd) {
+[[noreturn]] void not_enough_memory(data_area::Driftdet& dd) {
   dd.console.beep();
   dd.console.print_inline("{CLS}{NL}{A0C}NOT ENOUGH MEMORY! {KEEP}"_text);
   dd.console.press_a_key();
@@ -25,7 +26,7 @@ constexpr std::uint32_t BlockParagraphs = 0x1000;
 }
 
 // One block from DOS, or the memory message and the end of the program.
-std::span<std::uint8_t> take_block(Driftdet& dd, std::uint32_t paragraphs) {
+std::span<std::uint8_t> take_block(data_area::Driftdet& dd, std::uint32_t paragraphs) {
   auto block = dd.pc.memory.allocate(paragraphs);
   if (!block) not_enough_memory(dd);
   return block.value;
@@ -33,11 +34,11 @@ std::span<std::uint8_t> take_block(Driftdet& dd, std::uint32_t paragraphs) {
 }  // namespace
 
 std::uint32_t program_paragraphs() {
-  const std::size_t bytes = PrefixBytes + CodeBytes + sizeof(Driftdet) + StackBytes;
+  const std::size_t bytes = PrefixBytes + CodeBytes + sizeof(data_area::Driftdet) + StackBytes;
   return static_cast<std::uint32_t>((bytes + ParagraphBytes - 1) / ParagraphBytes);
 }
 
-void start_up(Driftdet& dd) {
+void start_up(data_area::Driftdet& dd) {
   dd.console.detect_video();
   // The rest of conventional memory is left free for the blocks.
   if (!dd.pc.memory.resize_program(program_paragraphs())) not_enough_memory(dd);
@@ -53,14 +54,18 @@ void start_up(Driftdet& dd) {
   dd.saved_video_mode = dd.pc.video.video_mode();
 }
 
-void exit_program(Driftdet& dd) {
+void exit_program(data_area::Driftdet& dd) {
   dd.console.print_inline("{A07}{CLS}{NL}{NL}{KEEP}"_text);
   dd.pc.dos.terminate(0);
 }
 
+std::unique_ptr<data_area::Driftdet> make_data_area(pc::Pc& pc) {
+  return std::make_unique<data_area::Driftdet>(
+      pc, data_area::Hooks{.capture_page = report::capture_page});
+}
+
 int run_driftdet(pc::Pc& pc) {
-  // The data area holds the 30,000-byte SearchBuffer: too big for a caller's stack.
-  auto dd = std::make_unique<Driftdet>(pc);
+  const auto dd = make_data_area(pc);
   try {
     start_up(*dd);
     menu_cycle(*dd);

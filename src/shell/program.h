@@ -2,21 +2,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "pc/pc.h"
 
-namespace shell {
-
+namespace data_area {
 struct Driftdet;
+}
+
+namespace shell {
 
 // Runs DRIFTDET on the virtual PC until it ends; returns its exit code (always 0).
 int run_driftdet(pc::Pc& pc);
 
+// A data area on the PC with the hooks of the subsystems wired in. It holds the 30,000-byte
+// SearchBuffer: too big for a caller's stack.
+std::unique_ptr<data_area::Driftdet> make_data_area(pc::Pc& pc);
+
 // Start-up: console, memory blocks, current directory, video mode. Shows the memory
 // message and ends the program (exit) when a block cannot be had.
-void start_up(Driftdet& dd);
+void start_up(data_area::Driftdet& dd);
 
-[[noreturn]] void exit_program(Driftdet& dd);
+[[noreturn]] void exit_program(data_area::Driftdet& dd);
 
 // The program's own memory block after start-up shrinks it: prefix, code, the data area and
 // a 512-byte stack, in paragraphs.

@@ -1,10 +1,10 @@
 #include "shell/run_summary.h"
 
-#include "compare/compare_run.h"
 #include "console/decimal_digits.h"
+#include "data_area/compare_run.h"
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "report/complete_report.h"
-#include "shell/driftdet.h"
-#include "shell/return_to_menu.h"
 
 namespace shell {
 namespace {
@@ -17,7 +17,7 @@ void print_count(console::Console& console, std::uint32_t count) {
 }
 
 // The totals page of the comparison that ran, chosen in the order Missing, Changed, New.
-void show_totals_page(Driftdet& dd) {
+void show_totals_page(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   const compare::CompareRun& run = dd.command.run;
   switch (run.compare_mode) {
@@ -63,7 +63,7 @@ void show_totals_page(Driftdet& dd) {
 
 }  // namespace
 
-void show_run_summary(Driftdet& dd) {
+void show_run_summary(data_area::Driftdet& dd) {
   if (!dd.summary_pending) return;
   console::Console& c = dd.console;
   if (dd.report_switch) {
@@ -78,7 +78,7 @@ void show_run_summary(Driftdet& dd) {
       const console::KeyResult key = c.read_menu_key();
       if (key.outcome == console::KeyOutcome::EscKey) {
         dd.summary_pending = false;
-        return_to_menu();
+        data_area::return_to_menu();
       }
       if (key.character == ' ') break;
     }

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "compare/compare_commands.h"
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "listing/create_reference.h"
 #include "listing/file_close.h"
 #include "listing/reference_name.h"
-#include "shell/driftdet.h"
 #include "shell/program.h"
-#include "shell/return_to_menu.h"
 #include "shell/run_summary.h"
 
 namespace shell {
@@ -24,9 +24,8 @@ bool store_name(std::span<std::uint8_t> field, std::string_view name) {
 }
 
 // The program started, as far as its first menu: blocks, current directory, a clean screen.
-std::unique_ptr<Driftdet> started(pc::Pc& pc) {
-  // The data area holds the 30,000-byte SearchBuffer: too big for a caller's stack.
-  auto dd = std::make_unique<Driftdet>(pc);
+std::unique_ptr<data_area::Driftdet> started(pc::Pc& pc) {
+  auto dd = make_data_area(pc);
   start_up(*dd);
   dd->pc.video.set_video_mode(dd->saved_video_mode);
   return dd;
@@ -37,7 +36,7 @@ template <class Command>
 void run_to_menu(Command command) {
   try {
     command();
-  } catch (const ReturnToMenu&) {
+  } catch (const data_area::ReturnToMenu&) {
   }
 }
 

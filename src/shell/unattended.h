@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compare/compare_run.h"
+#include "data_area/compare_run.h"
 #include "pc/pc.h"
 
 namespace shell {

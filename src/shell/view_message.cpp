@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace shell {
 namespace {
@@ -34,7 +34,7 @@ bool is_word_character(std::uint8_t byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '"';
 }
 
-void show_page(Driftdet& dd, console::InlineText text) {
+void show_page(data_area::Driftdet& dd, console::InlineText text) {
   dd.console.print_inline("{A17}{CLS}{A1C}{KEEP}"_text);
   lay_out_text(dd, text);
   dd.console.park_cursor();
@@ -43,7 +43,7 @@ void show_page(Driftdet& dd, console::InlineText text) {
 
 }  // namespace
 
-void lay_out_text(Driftdet& dd, console::InlineText text) {
+void lay_out_text(data_area::Driftdet& dd, console::InlineText text) {
   console::Console& c = dd.console;
   std::array<std::uint8_t, ChunkBytes> chunk{};
   std::uint8_t length = 0;
@@ -82,7 +82,7 @@ void lay_out_text(Driftdet& dd, console::InlineText text) {
   }
 }
 
-void view_message(Driftdet& dd) {
+void view_message(data_area::Driftdet& dd) {
   show_page(dd, ImportantMessage1);
   show_page(dd, ImportantMessage2);
 }

@@ -3,14 +3,16 @@
 
 #include "console/inline_text.h"
 
+namespace data_area {
+struct Driftdet;
+}
+
 namespace shell {
 
-struct Driftdet;
-
-void view_message(Driftdet& dd);
+void view_message(data_area::Driftdet& dd);
 
 // Lays out a text of attributes, new lines and characters from the ScreenCursor on,
 // moving a word with the separator behind it to the next row when it would not fit.
-void lay_out_text(Driftdet& dd, console::InlineText text);
+void lay_out_text(data_area::Driftdet& dd, console::InlineText text);
 
 }  // namespace shell

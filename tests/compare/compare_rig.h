@@ -43,7 +43,7 @@ struct CompareRig : DriftdetRig {
     script.type(option).key(pc::keys::Enter).key(pc::keys::Down).key(pc::keys::Enter);
   }
   // Runs a command to its end; true when it ended through return_to_menu.
-  bool run(void (*command)(shell::Driftdet&)) { return left_to_menu(command); }
+  bool run(void (*command)(data_area::Driftdet&)) { return left_to_menu(command); }
 
   const compare::CompareRun& state() const { return dd.command.run; }
   // Row r holds exactly these runs from column 0 (empty string when it does).

@@ -45,7 +45,7 @@ const std::string Newer = lines({
 });
 
 struct Expected {
-  void (*command)(shell::Driftdet&);
+  void (*command)(data_area::Driftdet&);
   std::string option;
   std::vector<Runs> rows;  // from row 2 on; the row after them is empty
   std::uint32_t locations, files, changed;

@@ -12,7 +12,7 @@ struct Demo : ::testing::Test {};
 
 // Copies the demo files into the rig's directory. Each pick starts on DD1.REF; Down moves
 // on to DD2.REF, then DIR_FILS.LST.
-void run_demo(void (*command)(shell::Driftdet&), const std::string& option, int older_down,
+void run_demo(void (*command)(data_area::Driftdet&), const std::string& option, int older_down,
               int newer_down, const std::vector<std::string>& rows) {
   test::CompareRig rig;
   for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) {

@@ -88,7 +88,7 @@ std::uint32_t table_bytes(const std::vector<std::string>& lines) {
 }
 
 struct Command {
-  void (*command)(shell::Driftdet&);
+  void (*command)(data_area::Driftdet&);
   const char* option;
   bool older_scanned;  // Missing walks the older file
   std::vector<std::string> Pair::*rows;

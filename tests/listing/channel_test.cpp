@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
 
 struct ChannelTest : ::testing::Test {
   test::DriftdetRig rig;
-  shell::Driftdet& dd = rig.dd;
+  data_area::Driftdet& dd = rig.dd;
 
   void open(Channel channel, const std::string& bytes) {
     if (channel == Channel::List) {
@@ -194,7 +194,7 @@ TEST_F(ChannelTest, ReadErrorOnTheListChannelClosesItsFile) {
   listing::fill_list_block(dd);
   rig.pc.dos.faults().fail(pc::DosCall::Read);
   rig.script.key(pc::keys::Space);
-  EXPECT_TRUE(rig.left_to_menu([](shell::Driftdet& d) {
+  EXPECT_TRUE(rig.left_to_menu([](data_area::Driftdet& d) {
     while (listing::read_scanned_line(d, false)) {
     }
   }));
@@ -215,7 +215,7 @@ TEST_F(ChannelTest, ReadErrorMessageInLightRed) {
   });
   rig.script.key(pc::keys::Space);
   dd.console.set_cursor(0, 0);
-  EXPECT_TRUE(rig.left_to_menu([](shell::Driftdet& d) { listing::fill_search_buffer(d); }));
+  EXPECT_TRUE(rig.left_to_menu([](data_area::Driftdet& d) { listing::fill_search_buffer(d); }));
   EXPECT_TRUE(seen);
   EXPECT_EQ(dd.files.search_count, 0);
   EXPECT_EQ(rig.script.bells(), 1);
@@ -264,7 +264,7 @@ TEST_F(OutputTest, ShortWriteShowsTheWriteErrorAndClosesThePartialFile) {
   });
   rig.script.key(pc::keys::Space);
   dd.console.set_cursor(0, 0);
-  EXPECT_TRUE(rig.left_to_menu([](shell::Driftdet& d) { listing::flush_output(d); }));
+  EXPECT_TRUE(rig.left_to_menu([](data_area::Driftdet& d) { listing::flush_output(d); }));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(dd.files.output_open);
   EXPECT_EQ(dd.files.output_fill, 0);
@@ -281,7 +281,8 @@ TEST_F(OutputTest, CreateFailureShowsTheCreateError) {
   });
   rig.script.key(pc::keys::Space);
   dd.console.set_cursor(0, 0);
-  EXPECT_TRUE(rig.left_to_menu([this](shell::Driftdet& d) { listing::create_output(d, name); }));
+  EXPECT_TRUE(
+      rig.left_to_menu([this](data_area::Driftdet& d) { listing::create_output(d, name); }));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(dd.files.output_open);
 }
@@ -318,7 +319,8 @@ TEST_F(OutputTest, ConfirmReplaceTakesYAndNInEitherCaseAndIgnoresOtherKeys) {
 TEST_F(OutputTest, EscAtTheReplaceQuestionLeavesTheCommand) {
   rig.dir.write("OUT.TXT", "old");
   rig.script.key(pc::keys::Esc);
-  EXPECT_TRUE(rig.left_to_menu([this](shell::Driftdet& d) { listing::confirm_replace(d, name); }));
+  EXPECT_TRUE(
+      rig.left_to_menu([this](data_area::Driftdet& d) { listing::confirm_replace(d, name); }));
   EXPECT_EQ(rig.dir.read("OUT.TXT"), "old");
 }
 

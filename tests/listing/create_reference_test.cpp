@@ -100,7 +100,7 @@ Generated generate(int files) {
 
 struct CreateReferenceTest : ::testing::Test {
   test::DriftdetRig rig;
-  shell::Driftdet& dd = rig.dd;
+  data_area::Driftdet& dd = rig.dd;
   // 2 November 1998, 12:40:06 local time.
   const std::time_t listing_time = pc::time_from_stamp(pc::make_stamp(1998, 11, 2, 12, 40, 6));
 

@@ -16,7 +16,7 @@ using picker::CatalogueResult;
 
 struct CatalogueTest : ::testing::Test {
   test::DriftdetRig rig;
-  shell::Driftdet& dd = rig.dd;
+  data_area::Driftdet& dd = rig.dd;
 
   void files(std::initializer_list<const char*> names) {
     for (const char* name : names) rig.dir.write(name, "");

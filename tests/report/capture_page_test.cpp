@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "compare/result_header.h"
+#include "data_area/result_header.h"
 #include "report/complete_report.h"
 #include "support/driftdet_fixture.h"
 #include "support/screen.h"
@@ -52,10 +52,10 @@ struct CapturePage : test::ShellTest {
     }
     return pages;
   }
-  bool fails(const std::function<void(shell::Driftdet&)>& operation) {
+  bool fails(const std::function<void(data_area::Driftdet&)>& operation) {
     try {
       operation(*dd);
-    } catch (const shell::ReturnToMenu&) {
+    } catch (const data_area::ReturnToMenu&) {
       return true;
     }
     return false;
@@ -294,7 +294,7 @@ TEST_F(CapturePage, AFullDiskWhileWritingOutKeepsWhatWasWritten) {
   pc.dos.faults().fail(pc::DosCall::Write);  // writes half of the bytes
   script.key(pc::keys::Esc);                 // answers the pause without an echo
   std::string expected = NewTitle;
-  EXPECT_THROW(capture_until_written(expected), shell::ReturnToMenu);
+  EXPECT_THROW(capture_until_written(expected), data_area::ReturnToMenu);
   EXPECT_EQ(test::row_text(pc.video, 23),
             "Error Writing to \"DDx.REF\" or report file  PRESS A KEY");
   EXPECT_EQ(test::attribute_at(pc.video, 23, 0), 0x0C);

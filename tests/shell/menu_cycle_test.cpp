@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
-#include "listing/file_state.h"
+#include "data_area/file_state.h"
+#include "data_area/return_to_menu.h"
 #include "shell/menu_cycle.h"
-#include "shell/return_to_menu.h"
 #include "support/driftdet_fixture.h"
 #include "support/screen.h"
 
@@ -64,7 +64,7 @@ TEST_F(MenuCycle, ReturnToMenuFromInsideACommandResumesAtTheMenu) {
   script.type("V")
       .check([](const pc::Video& video) {
         EXPECT_EQ(row_text(video, 1), " ATTENTION WINDOWS USERS:");
-        shell::return_to_menu();
+        data_area::return_to_menu();
       })
       .check([](const pc::Video& video) {
         EXPECT_EQ(row_text(video, ExitRow).substr(15), "eXit  V1.8009");

@@ -29,12 +29,12 @@ TEST_F(StartUp, KeepsACurrentDirectoryLongerThanSixtyFourBytes) {
   std::filesystem::create_directories(deep);
   pc::KeyScript keys;
   pc::Pc deep_pc{keys, pc::PcSettings{.current_directory = deep.string()}};
-  shell::Driftdet deep_dd{deep_pc};
-  shell::start_up(deep_dd);
-  ASSERT_GT(deep_dd.current_dir_text.size(), 3u + 64u);
-  EXPECT_TRUE(deep_dd.current_dir_text.ends_with(
+  const auto deep_dd = shell::make_data_area(deep_pc);
+  shell::start_up(*deep_dd);
+  ASSERT_GT(deep_dd->current_dir_text.size(), 3u + 64u);
+  EXPECT_TRUE(deep_dd->current_dir_text.ends_with(
       "\\a_rather_long_directory_name\\and_another_long_one_below_it\\x"));
-  EXPECT_TRUE(deep_dd.current_dir_text.starts_with("C:\\"));
+  EXPECT_TRUE(deep_dd->current_dir_text.starts_with("C:\\"));
 }
 
 struct WithMemory : test::ShellTest {

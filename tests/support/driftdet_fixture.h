@@ -10,7 +10,7 @@
 //   TEST_F(MyTest, OneOperation) {
 //     shell::start_up(*dd);            // blocks, CurrentDirText, SavedVideoMode
 //     script.key(pc::keys::Esc);
-//     EXPECT_THROW(some_command(*dd), shell::ReturnToMenu);
+//     EXPECT_THROW(some_command(*dd), data_area::ReturnToMenu);
 //   }
 // Use one or the other in a test: both take their memory blocks from the same PC.
 #pragma once
@@ -19,11 +19,11 @@
 
 #include <memory>
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "pc/key_script.h"
 #include "pc/pc.h"
-#include "shell/driftdet.h"
 #include "shell/program.h"
-#include "shell/return_to_menu.h"
 #include "support/temp_dir.h"
 
 namespace test {
@@ -38,7 +38,7 @@ struct ShellTest : ::testing::Test {
   pc::KeyScript script;
   pc::Pc pc;
   // A data area for driving single operations.
-  std::unique_ptr<shell::Driftdet> dd = std::make_unique<shell::Driftdet>(pc);
+  std::unique_ptr<data_area::Driftdet> dd = shell::make_data_area(pc);
 
  private:
   pc::PcSettings with_directory(pc::PcSettings settings) const {

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "data_area/driftdet.h"
+#include "data_area/return_to_menu.h"
 #include "pc/key_script.h"
 #include "pc/pc.h"
-#include "shell/driftdet.h"
 #include "shell/program.h"
-#include "shell/return_to_menu.h"
 #include "support/temp_dir.h"
 
 namespace test {
@@ -26,14 +26,14 @@ struct DriftdetRig {
   TempDir dir;
   pc::KeyScript script;
   pc::Pc pc;
-  std::unique_ptr<shell::Driftdet> data = std::make_unique<shell::Driftdet>(pc);
-  shell::Driftdet& dd = *data;
+  std::unique_ptr<data_area::Driftdet> data = shell::make_data_area(pc);
+  data_area::Driftdet& dd = *data;
 
   // Runs an operation; true when it left through return_to_menu.
-  bool left_to_menu(const std::function<void(shell::Driftdet&)>& operation) {
+  bool left_to_menu(const std::function<void(data_area::Driftdet&)>& operation) {
     try {
       operation(dd);
-    } catch (const shell::ReturnToMenu&) {
+    } catch (const data_area::ReturnToMenu&) {
       return true;
     }
     return false;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace data_area {
 struct Driftdet;
 }
 
@@ -13,6 +13,6 @@ namespace compare {
 
 inline constexpr std::uint8_t FirstResultRow = 2;
 
-void show_result_header(shell::Driftdet& dd);
+void show_result_header(data_area::Driftdet& dd);
 
 }  // namespace compare

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "compare/exact_lookup.h"
-#include "compare/lookup_index.h"
+#include "location_table/exact_lookup.h"
+#include "location_table/lookup_index.h"
 #include "plain_lookup.h"
 
 namespace compare {

@@ -1,13 +1,13 @@
-#include "compare/result_header.h"
+#include "data_area/result_header.h"
 
-#include "shell/driftdet.h"
+#include "data_area/driftdet.h"
 
 namespace compare {
 namespace {
 using namespace console::literals;
 }  // namespace
 
-void show_result_header(shell::Driftdet& dd) {
+void show_result_header(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   const CompareRun& run = dd.command.run;
   c.print_inline("{A03}{CLS}Standby.....{KEEP}"_text);

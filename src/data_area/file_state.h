@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pc/dos.h"
 
 namespace listing {
+
+// The listing a reference file is made from, in the current directory.
+inline constexpr std::string_view ListingName = "DIR_FILS.LST";
 
 struct FileState {
   // The list channel: the ScannedFile of a comparison, or DIR_FILS.LST, read through

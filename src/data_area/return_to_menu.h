@@ -1,7 +1,7 @@
 // return_to_menu: abandon the running command from any depth; the menu cycle resumes.
 #pragma once
 
-namespace shell {
+namespace data_area {
 
 // Only the menu cycle catches this. It is not a std::exception so that no handler for
 // ordinary errors swallows it on the way up.
@@ -11,4 +11,4 @@ struct ReturnToMenu {};
   throw ReturnToMenu{};
 }
 
-}  // namespace shell
+}  // namespace data_area

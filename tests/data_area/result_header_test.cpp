@@ -1,4 +1,4 @@
-#include "compare/result_header.h"
+#include "data_area/result_header.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "compare/lookup_answer.h"
+#include "location_table/lookup_answer.h"
 
 namespace compare {
 

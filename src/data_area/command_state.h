@@ -2,12 +2,12 @@
 // it (CommandState{}) at every turn, so every member must start at zero / off / empty.
 #pragma once
 
-#include "compare/compare_run.h"
 #include "console/console.h"
-#include "listing/create_state.h"
-#include "picker/picker_state.h"
+#include "data_area/compare_run.h"
+#include "data_area/create_state.h"
+#include "data_area/picker_state.h"
 
-namespace shell {
+namespace data_area {
 
 struct CommandState {
   console::LineEdit line_edit;    // LineEditActive, LineEditLength
@@ -15,8 +15,8 @@ struct CommandState {
   listing::CreateState create;    // CreatingReference
   compare::CompareRun run;        // CompareMode, LocationsOnly and the state of one run
   picker::PickerState picker;     // PickingOlder, OlderPicked, TopRecord, ...
-  // Each subsystem adds its per-command state here as a member of its own struct type
-  // (declared in its own folder's header), e.g. the comparison's CompareRun.
+  // Each subsystem's per-command state is a member of its own struct type, declared in this
+  // folder in the subsystem's namespace, e.g. the comparison's CompareRun.
 };
 
-}  // namespace shell
+}  // namespace data_area

@@ -24,7 +24,7 @@
 #include <memory>
 #include <span>
 
-#include "compare/lookup_answer.h"
+#include "location_table/lookup_answer.h"
 
 namespace compare {
 

@@ -1,4 +1,4 @@
-#include "compare/exact_lookup.h"
+#include "location_table/exact_lookup.h"
 
 #include <cstring>
 

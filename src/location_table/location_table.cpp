@@ -1,4 +1,4 @@
-#include "compare/location_table.h"
+#include "location_table/location_table.h"
 
 #include <cstring>
 #include <limits>

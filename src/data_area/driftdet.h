@@ -2,9 +2,11 @@
 // can run several programs side by side.
 //
 // Per-command state goes into CommandState (command_state.h), file channel state into
-// listing::FileState (listing/file_state.h); both are value-initialised at every menu
-// cycle. State that is kept from one command to the next is a member here, with the
-// subsystem's own struct type where it has several fields.
+// listing::FileState (file_state.h); both are value-initialised at every menu cycle. State
+// that is kept from one command to the next is a member here, with the subsystem's own struct
+// type where it has several fields. Each subsystem's record is declared in this folder, in
+// its subsystem's namespace, so that the data area can hold it without depending on the
+// subsystem.
 #pragma once
 
 #include <array>
@@ -12,26 +14,37 @@
 #include <span>
 #include <string>
 
-#include "compare/location_table.h"
-#include "compare/lookup_index.h"
 #include "console/console.h"
-#include "listing/file_state.h"
+#include "data_area/command_state.h"
+#include "data_area/file_state.h"
+#include "data_area/line_buffer.h"
+#include "location_table/location_table.h"
+#include "location_table/lookup_index.h"
 #include "pc/pc.h"
-#include "shell/command_state.h"
 
-namespace shell {
+namespace data_area {
 
 inline constexpr std::size_t NameBytes = 120;
 inline constexpr std::size_t ScannedNameBytes = 20;
 inline constexpr std::size_t SearchBufferBytes = 30000;
-inline constexpr std::size_t LineBufferBytes = 300;
+
+struct Driftdet;
+
+// What a subsystem calls in one above it, wired in by the shell when it makes the data area:
+// no subsystem includes one above its own.
+struct Hooks {
+  // The report writer: a full result page into the report (the page flow, with the
+  // ReportSwitch on).
+  void (*capture_page)(Driftdet& dd);
+};
 
 struct Driftdet {
-  explicit Driftdet(pc::Pc& pc_) : pc(pc_) {}
+  Driftdet(pc::Pc& pc_, Hooks hooks_) : pc(pc_), hooks(hooks_) {}
   Driftdet(const Driftdet&) = delete;
   Driftdet& operator=(const Driftdet&) = delete;
 
   pc::Pc& pc;
+  const Hooks hooks;
 
   // Cleared at every menu cycle.
   CommandState command;
@@ -66,4 +79,4 @@ struct Driftdet {
   std::array<std::uint8_t, LineBufferBytes> line_buffer{};      // LineBuffer
 };
 
-}  // namespace shell
+}  // namespace data_area

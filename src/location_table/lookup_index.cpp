@@ -1,10 +1,10 @@
-#include "compare/lookup_index.h"
+#include "location_table/lookup_index.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "compare/exact_lookup.h"
+#include "location_table/exact_lookup.h"
 
 namespace compare {
 namespace {
