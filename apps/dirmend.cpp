@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (option == "-V" || option == "--version") {
-      std::puts("dirmend 1.1.9");
+      std::puts("dirmend " DIRMEND_VERSION);
       return 0;
     }
     std::fprintf(stderr, "dirmend: unknown %s '%s'\n%s",

@@ -1,9 +1,6 @@
 # Manual pages and the Debian package of the three programs.
-foreach(page driftdet dirmend scantree)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/man/${page}.1)
-    install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/man/driftdet.1 ${PROJECT_SOURCE_DIR}/man/dirmend.1
+              ${PROJECT_SOURCE_DIR}/man/scantree.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME driftdet)

@@ -1,5 +1,6 @@
 // Runs a fuzz target without libFuzzer: every file named, and every file in every directory
-// named, is fed once to LLVMFuzzerTestOneInput. A missing directory holds no inputs yet.
+// named, is fed once to LLVMFuzzerTestOneInput. A directory that is not there (a target with no
+// regressions) holds no inputs; a run that finds no input at all fails.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,5 +51,5 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%zu inputs replayed\n", count);
-  return 0;
+  return count == 0 ? 1 : 0;
 }

@@ -7,7 +7,6 @@
 
 namespace shell {
 
-// To bind a command: include its header above and put the function in its letter's row.
 const std::array<MenuKey, 6> MenuKeys{{
     {'N', compare::compare_new},       // New
     {'C', listing::create_reference},  // create_reference
@@ -19,7 +18,7 @@ const std::array<MenuKey, 6> MenuKeys{{
 
 Command find_command(std::uint8_t letter) {
   for (const MenuKey& key : MenuKeys) {
-    if (key.letter == letter && key.command != nullptr) return key.command;
+    if (key.letter == letter) return key.command;
   }
   return nullptr;
 }

@@ -15,7 +15,7 @@ using Command = void (*)(data_area::Driftdet&);
 
 struct MenuKey {
   std::uint8_t letter;
-  Command command;  // none yet: the letter matches nothing
+  Command command;
 };
 
 // Searched in this order.
