@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for program in driftdet dirmend scantree; do
   [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not installed"
-  [[ -f "$prefix/share/man/man1/$program.1" ]] || fail "man1/$program.1 is not installed"
+  [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "man1/$program.1.gz is not installed"
   "$prefix/bin/$program" --version >/dev/null || fail "the installed $program does not run"
 done
 
@@ -21,7 +21,7 @@ for program in driftdet dirmend scantree; do
   grep -q "^NAME" <<<"$page" || fail "man $program shows no NAME section: $page"
   grep -Eq "^ *$program +- " <<<"$page" || fail "man $program shows another page: $page"
   # The page is also sound roff: man reports no warnings about it.
-  warnings=$(man --warnings -l "$prefix/share/man/man1/$program.1" 2>&1 >/dev/null) || true
+  warnings=$(man --warnings -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null) || true
   [[ -z "$warnings" ]] || fail "man $program warns: $warnings"
 done
 echo "PASS: install and manual pages"

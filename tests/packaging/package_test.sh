@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package made with CPack holds the three programs and their manual pages, and
-# installs: into a scratch root always (dpkg --root, which touches nothing of the system), and
-# for real when CI=true and we are root (then removed again).
+# The Debian package made with CPack holds the three programs, stripped, their compressed manual
+# pages, its copyright and changelog, depends on versions of what the programs link, and
+# lintian finds no error in it. It installs: into a scratch root always (dpkg --root, which
+# touches nothing of the system), and for real when CI=true and we are root (then removed
+# again).
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1 version=$2
@@ -18,19 +20,37 @@ package=$(find "$work/out" -maxdepth 1 -name 'driftdet_*.deb' | head -1)
 [[ "$(dpkg-deb -f "$package" Version)" == "$version" ]] || fail "wrong version"
 contents=$(dpkg-deb -c "$package" | awk '{print $6}')
 for file in ./usr/bin/driftdet ./usr/bin/dirmend ./usr/bin/scantree \
-            ./usr/share/man/man1/driftdet.1 ./usr/share/man/man1/dirmend.1 \
-            ./usr/share/man/man1/scantree.1; do
+            ./usr/share/man/man1/driftdet.1.gz ./usr/share/man/man1/dirmend.1.gz \
+            ./usr/share/man/man1/scantree.1.gz \
+            ./usr/share/doc/driftdet/copyright ./usr/share/doc/driftdet/changelog.gz; do
   grep -qx -- "$file" <<<"$contents" || fail "$file is not in the package: $contents"
 done
+synopsis=$(dpkg-deb -f "$package" Description | head -1)
+((${#synopsis} <= 60)) || fail "the synopsis is longer than 60 characters: $synopsis"
+(($(dpkg-deb -f "$package" Description | wc -l) > 2)) || fail "no long description"
+dpkg-deb -x "$package" "$work/unpacked"
+for program in driftdet dirmend scantree; do
+  if readelf --sections --wide "$work/unpacked/usr/bin/$program" | grep -Eq '\.(symtab|debug_info) '; then
+    fail "$program is not stripped"
+  fi
+done
 
-# Every package it depends on is one this system has installed.
+# Every package it depends on is one this system has installed, at a version dpkg-shlibdeps
+# worked out (the sanitizer runtimes of a sanitizer build come without one).
 depends=$(dpkg-deb -f "$package" Depends)
 IFS=',' read -r -a needed <<<"$depends"
 for dependency in "${needed[@]}"; do
   name=$(awk '{print $1}' <<<"$dependency")
+  [[ "$dependency" =~ \(\>=\ [0-9] || $name == libasan* || $name == libubsan* ]] ||
+    fail "the dependency on $name has no version: $depends"
   dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null | grep -qx installed ||
     fail "the package depends on $name, which is not installed here"
 done
+
+# lintian finds no error (scripts/install-deps installs it).
+command -v lintian >/dev/null || fail "lintian is not installed"
+lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
 
 # Installed into a scratch root with its own dpkg database; dependencies are checked above,
 # since the scratch database knows no other package.
