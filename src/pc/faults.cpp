@@ -4,6 +4,12 @@
 
 namespace pc {
 
+std::string_view dos_call_name(DosCall call) {
+  static constexpr std::array<std::string_view, DosCallKinds> Names{
+      "Open", "Create", "Read", "Write", "Close", "Delete", "Rename", "Commit"};
+  return Names[static_cast<std::size_t>(call)];
+}
+
 void FaultPlan::fail(DosCall call, unsigned nth) {
   planned_.push_back({call, counts_[index(call)] + nth});
 }

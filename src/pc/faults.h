@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -11,6 +12,12 @@ namespace pc {
 // The DOS calls that can be made to fail.
 enum class DosCall : std::uint8_t { Open, Create, Read, Write, Close, Delete, Rename, Commit };
 inline constexpr std::size_t DosCallKinds = 8;
+inline constexpr std::array<DosCall, DosCallKinds> AllDosCalls{
+    DosCall::Open,  DosCall::Create, DosCall::Read,   DosCall::Write,
+    DosCall::Close, DosCall::Delete, DosCall::Rename, DosCall::Commit};
+
+// The kind's name as the enumeration spells it ("Open", ...).
+std::string_view dos_call_name(DosCall call);
 
 class FaultPlan {
  public:

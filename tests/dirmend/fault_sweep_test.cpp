@@ -10,6 +10,7 @@
 
 #include "dirmend/flow.h"
 #include "image.h"
+#include "pc/faults.h"
 #include "pc/key_script.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
@@ -21,15 +22,6 @@ using pc::DosCall;
 
 constexpr std::size_t MatchAt = 70'000;  // in the second piece of two
 const std::string OldBackup = "an older backup";
-
-constexpr std::array AllCalls{DosCall::Open,  DosCall::Create, DosCall::Read,   DosCall::Write,
-                              DosCall::Close, DosCall::Delete, DosCall::Rename, DosCall::Commit};
-
-const char* call_name(DosCall call) {
-  static constexpr std::array names{"Open",  "Create", "Read",   "Write",
-                                    "Close", "Delete", "Rename", "Commit"};
-  return names[static_cast<std::size_t>(call)];
-}
 
 // What a run leaves: the screen's result rows and the three files.
 struct Outcome {
@@ -55,7 +47,7 @@ struct Session {
     if (fault) pc.dos.faults().fail(fault->first, fault->second);
     const int status = dirmend::run(pc);
     if (counts) {
-      for (const DosCall call : AllCalls) {
+      for (const DosCall call : pc::AllDosCalls) {
         (*counts)[static_cast<std::size_t>(call)] = pc.dos.faults().count(call);
       }
     }
@@ -174,9 +166,10 @@ TEST_P(DirmendFaultSweep, EveryCallFailsOnceInTurn) {
   EXPECT_EQ(counts[static_cast<std::size_t>(DosCall::Commit)], 1u);
 
   int runs = 0;
-  for (const DosCall call : AllCalls) {
+  for (const DosCall call : pc::AllDosCalls) {
     for (unsigned nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
-      SCOPED_TRACE(std::string(call_name(call)) + " call " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(pc::dos_call_name(call)) + " call " + std::to_string(nth) +
+                   " fails");
       expect_fault_outcome(session, call, nth, session.run(std::pair{call, nth}));
       ++runs;
     }

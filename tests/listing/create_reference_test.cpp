@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/driftdet_fixture.h"
 #include "support/driftdet_rig.h"
 #include "support/finish_within.h"
 #include "support/screen.h"

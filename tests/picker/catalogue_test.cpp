@@ -120,11 +120,14 @@ TEST_F(CatalogueTest, FirstRecordIsHighlighted) {
 }
 
 // The list display with n reference files DD1.REF .. DDn.REF.
-struct ListDisplayTest : CatalogueTest {
-  void reference_files(int count) {
+struct ListDisplay {
+  explicit ListDisplay(int count) {
     for (int n = 1; n <= count; ++n) rig.dir.write("DD" + std::to_string(n) + ".REF", "");
     dd.command.create.creating_reference = true;
   }
+  test::DriftdetRig rig;
+  data_area::Driftdet& dd = rig.dd;
+
   void expect_prompt(int row, int column) {
     rig.script.check([=](const pc::Video& video) {
       EXPECT_EQ(test::text_at(video, row, column, 13), " Press a Key ") << row << "," << column;
@@ -138,70 +141,62 @@ struct ListDisplayTest : CatalogueTest {
       EXPECT_EQ(test::attribute_at(video, row, column), 0x17);
     });
   }
+  void expect_blank_row(int row) {
+    rig.script.check([=](const pc::Video& video) {
+      EXPECT_EQ(test::row_text(video, row), "") << row;
+      EXPECT_TRUE(test::all_attribute(video, row, 0, 80, 0x17)) << row;
+    });
+  }
   void show() { EXPECT_EQ(picker::pick_file(dd), picker::PickOutcome::Shown); }
 };
 
-TEST_F(ListDisplayTest, OneFile) {
-  reference_files(1);
-  expect_name(0, 0, "DD1.REF");
-  expect_prompt(1, 0);
-  rig.script.check([](const pc::Video& video) {
-    EXPECT_TRUE(test::all_attribute(video, 24, 0, 80, 0x17));
-    EXPECT_EQ(test::row_text(video, 2), "");
-  });
-  rig.script.key(pc::keys::Esc);
-  show();
+// Names run down columns of 24 rows, six columns to a page; the prompt follows the last name
+// of a page, and the key at it goes on to the next page or ends the display.
+TEST(ListDisplayTest, FillsColumnsAndPages) {
+  struct Name {
+    int row, column;
+    std::string name;
+  };
+  struct Page {
+    std::vector<Name> names;
+    std::vector<int> blank_rows;
+    int prompt_row, prompt_column;
+    pc::Key key;  // at the prompt
+  };
+  struct Case {
+    int files;
+    std::vector<Page> pages;
+  };
+  using pc::keys::Space;
+  const std::vector<Case> cases{
+      {1, {{{{0, 0, "DD1.REF"}}, {2, 24}, 1, 0, pc::keys::Esc}}},
+      {24, {{{{0, 0, "DD1.REF"}, {23, 0, "DD9.REF"}}, {}, 0, 13, Space}}},   // the first column
+      {25, {{{{23, 0, "DD8.REF"}, {0, 13, "DD9.REF"}}, {}, 1, 13, Space}}},  // the second begins
+      {144,  // a full page, and an empty one after its key
+       {{{{0, 65, "DD78.REF"}, {23, 65, "DD99.REF"}}, {}, 24, 65, Space}, {{}, {1}, 0, 0, Space}}},
+      {145,  // the 145th name on the second page
+       {{{}, {}, 24, 65, pc::keys::Enter}, {{{0, 0, "DD99.REF"}}, {}, 1, 0, Space}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files) + " files");
+    ListDisplay t(c.files);
+    for (const Page& page : c.pages) {
+      for (const Name& n : page.names) t.expect_name(n.row, n.column, n.name);
+      for (const int row : page.blank_rows) t.expect_blank_row(row);
+      t.expect_prompt(page.prompt_row, page.prompt_column);
+      t.rig.script.key(page.key);
+    }
+    t.show();
+    EXPECT_TRUE(t.rig.script.empty());
+  }
 }
 
-TEST_F(ListDisplayTest, TwentyFourFilesFillTheFirstColumn) {
-  reference_files(24);
-  expect_name(0, 0, "DD1.REF");
-  expect_name(23, 0, "DD9.REF");
-  expect_prompt(0, 13);
-  rig.script.key(pc::keys::Space);
-  show();
-}
-
-TEST_F(ListDisplayTest, TwentyFifthFileStartsTheSecondColumn) {
-  reference_files(25);
-  expect_name(23, 0, "DD8.REF");
-  expect_name(0, 13, "DD9.REF");
-  expect_prompt(1, 13);
-  rig.script.key(pc::keys::Space);
-  show();
-}
-
-TEST_F(ListDisplayTest, HundredFortyFourFilesFillAPage) {
-  reference_files(144);
-  expect_name(0, 65, "DD78.REF");
-  expect_name(23, 65, "DD99.REF");
-  expect_prompt(24, 65);
-  rig.script.key(pc::keys::Space);
-  expect_prompt(0, 0);
-  rig.script.check([](const pc::Video& video) {
-    EXPECT_EQ(test::row_text(video, 1), "");
-    EXPECT_EQ(test::attribute_at(video, 1, 0), 0x17);
-  });
-  rig.script.key(pc::keys::Space);
-  show();
-}
-
-TEST_F(ListDisplayTest, HundredFortyFifthFileGoesOnTheSecondPage) {
-  reference_files(145);
-  expect_prompt(24, 65);
-  rig.script.key(pc::keys::Enter);
-  expect_name(0, 0, "DD99.REF");
-  expect_prompt(1, 0);
-  rig.script.key(pc::keys::Space);
-  show();
-}
-
-TEST_F(ListDisplayTest, EscAtAPagePromptEndsTheDisplay) {
-  reference_files(145);
-  expect_prompt(24, 65);
-  rig.script.key(pc::keys::Esc);
-  show();
-  EXPECT_TRUE(rig.script.empty());
+TEST(ListDisplayTest, EscAtAPagePromptEndsTheDisplay) {
+  ListDisplay t(145);
+  t.expect_prompt(24, 65);
+  t.rig.script.key(pc::keys::Esc);
+  t.show();
+  EXPECT_TRUE(t.rig.script.empty());
 }
 
 }  // namespace

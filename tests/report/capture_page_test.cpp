@@ -10,7 +10,7 @@
 
 #include "data_area/result_header.h"
 #include "report/complete_report.h"
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -19,42 +19,42 @@ using compare::CompareMode;
 const std::string NewTitle = "\"New\" Locations (unless \"Old LOC\") & Files\r\n\r\n";
 
 struct CapturePage : test::ShellTest {
-  void SetUp() override { shell::start_up(*dd); }
+  void SetUp() override { shell::start_up(dd); }
 
   void report_to(std::string_view path, CompareMode mode = CompareMode::New,
                  bool locations_only = false) {
-    dd->report_switch = true;
-    std::memcpy(dd->report_path.data(), path.data(), path.size());
-    dd->command.run.compare_mode = mode;
-    dd->command.run.locations_only = locations_only;
-    compare::show_result_header(*dd);
+    dd.report_switch = true;
+    std::memcpy(dd.report_path.data(), path.data(), path.size());
+    dd.command.run.compare_mode = mode;
+    dd.command.run.locations_only = locations_only;
+    compare::show_result_header(dd);
   }
   // A result line as the printers put it on the page: its text, then a new line.
   void print_line(std::string_view text) {
     using namespace console::literals;
-    dd->console.print_string(text);
-    dd->console.print_inline("{NL}{KEEP}"_text);
+    dd.console.print_string(text);
+    dd.console.print_inline("{NL}{KEEP}"_text);
   }
   // Full pages of twenty location lines of 70 characters, captured until OutputBlock is
   // written out; `expected` gets their report lines.
   int capture_until_written(std::string& expected) {
     int pages = 0;
-    while (dd->files.output_fill != 0 || pages == 0) {
-      compare::show_result_header(*dd);
+    while (dd.files.output_fill != 0 || pages == 0) {
+      compare::show_result_header(dd);
       for (int i = 0; i < 20; ++i) {
         std::string line = "C:\\" + std::to_string(10000 + pages) + "\\";
         line += std::string(68 - line.size(), '-') + std::to_string(10 + i);
         print_line(line);
         expected += line + "\r\n";
       }
-      report::capture_page(*dd);
+      report::capture_page(dd);
       ++pages;
     }
     return pages;
   }
   bool fails(const std::function<void(data_area::Driftdet&)>& operation) {
     try {
-      operation(*dd);
+      operation(dd);
     } catch (const data_area::ReturnToMenu&) {
       return true;
     }
@@ -75,20 +75,20 @@ TEST_F(CapturePage, WorkedExample) {
     return copy;
   }();
 
-  report::capture_page(*dd);
+  report::capture_page(dd);
   EXPECT_EQ(std::memcmp(screen.data(), pc.video.displayed().data(), screen.size()), 0)
       << "the capture changed the screen";
   EXPECT_EQ(dir.read("REPORT.TXT"), "") << "nothing is written before a flush";
   // A fresh page follows; the end of the run finds it empty and adds nothing.
-  compare::show_result_header(*dd);
-  report::complete_report(*dd);
+  compare::show_result_header(dd);
+  report::complete_report(dd);
 
   EXPECT_EQ(dir.read("REPORT.TXT"), NewTitle +
                                         "C:\\NEWDIR\r\n"
                                         "README   TXT         1,234 01-02-99  3:04p\r\n"
                                         "Old LOC C:\\DOS\r\n"
                                         "EDIT     COM           413 05-31-94  6:22a\r\n");
-  EXPECT_FALSE(dd->files.output_open);
+  EXPECT_FALSE(dd.files.output_open);
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Commit), 1u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(CapturePage, AChangedFileLineKeepsAllButItsFinalFullStop) {
   report_to("R.TXT", CompareMode::Changed);
   print_line("Old LOC C:\\DOS");
   print_line("EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif.");
-  report::complete_report(*dd);
+  report::complete_report(dd);
   EXPECT_EQ(dir.read("R.TXT"),
             "Changed Files\r\n\r\nOld LOC C:\\DOS\r\n"
             "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif\r\n");
@@ -113,11 +113,11 @@ TEST_F(CapturePage, AWrappedNameWithABlankInColumn79IsSkipped) {
       " " + std::string(36, 'x') + " ",       // 80 characters ending with a blank
   };
   for (const std::string& tail : tails) {
-    dd->files = listing::FileState{};
+    dd.files = listing::FileState{};
     report_to("R.TXT");
     print_line(file + tail);
     print_line("C:\\NEXT");
-    report::complete_report(*dd);
+    report::complete_report(dd);
     EXPECT_EQ(dir.read("R.TXT"), NewTitle + file + "\r\nC:\\NEXT\r\n") << tail.size();
   }
 }
@@ -163,19 +163,19 @@ TEST_F(CapturePage, ResultLinesEndWhereTheScreenLineEnds) {
   };
   using namespace console::literals;
   const auto draw_changed = [this](std::string_view line, std::string_view difference) {
-    dd->console.print_inline("{A0D}{KEEP}"_text);
-    dd->console.print_string(std::string(line) + " ");
-    dd->console.print_inline("{A07}{KEEP}"_text);
-    dd->console.print_string(std::string(difference) + " bytes dif.");
-    dd->console.print_inline("{A0E}{NL}{KEEP}"_text);
+    dd.console.print_inline("{A0D}{KEEP}"_text);
+    dd.console.print_string(std::string(line) + " ");
+    dd.console.print_inline("{A07}{KEEP}"_text);
+    dd.console.print_string(std::string(difference) + " bytes dif.");
+    dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
   };
   const auto draw = [this](std::uint8_t colour, std::string_view line) {
-    dd->console.set_text_attribute(colour);
-    dd->console.print_string(line);
-    dd->console.print_inline("{A0E}{NL}{KEEP}"_text);
+    dd.console.set_text_attribute(colour);
+    dd.console.print_string(line);
+    dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
   };
   for (const Case& c : cases) {
-    dd->files = listing::FileState{};
+    dd.files = listing::FileState{};
     report_to("R.TXT", c.mode);
     if (c.colour == 0) {
       draw_changed(c.line, c.difference);
@@ -183,7 +183,7 @@ TEST_F(CapturePage, ResultLinesEndWhereTheScreenLineEnds) {
       draw(c.colour, c.line);
     }
     const std::string shown = c.colour == 0 ? c.line + " " + c.difference + " bytes dif." : c.line;
-    ASSERT_EQ(shown.size() >= 80, dd->console.screen_cursor().row > 3) << c.what;
+    ASSERT_EQ(shown.size() >= 80, dd.console.screen_cursor().row > 3) << c.what;
     std::string next;
     if (c.mode == CompareMode::Changed) {
       draw_changed("EDIT     COM           413 05-31-94  6:22a", "1,024");
@@ -192,7 +192,7 @@ TEST_F(CapturePage, ResultLinesEndWhereTheScreenLineEnds) {
       next = "README   TXT         1,234 01-02-99  3:04p";
       draw(File, next + " readme.txt");
     }
-    report::complete_report(*dd);
+    report::complete_report(dd);
     const std::string title = c.mode == CompareMode::Changed ? "Changed Files\r\n\r\n"
                               : c.mode == CompareMode::New
                                   ? NewTitle
@@ -216,9 +216,9 @@ TEST_F(CapturePage, ARunThatFindsNothingGivesTheTitleOfItsModeAndAnEmptyLine) {
       {CompareMode::Changed, true, "Changed Files"},
   };
   for (const Case& c : cases) {
-    dd->files = listing::FileState{};
+    dd.files = listing::FileState{};
     report_to("EMPTY.TXT", c.mode, c.locations_only);
-    report::complete_report(*dd);
+    report::complete_report(dd);
     EXPECT_EQ(dir.read("EMPTY.TXT"), std::string(c.title) + "\r\n\r\n");
   }
 }
@@ -227,11 +227,11 @@ TEST_F(CapturePage, TheFirstCaptureCreatesOrTruncatesTheFileLaterOnesAppend) {
   dir.write("R.TXT", std::string(500, 'o'));
   report_to("R.TXT");
   print_line("C:\\ONE");
-  report::capture_page(*dd);
+  report::capture_page(dd);
   EXPECT_EQ(dir.read("R.TXT"), "");
-  compare::show_result_header(*dd);
+  compare::show_result_header(dd);
   print_line("C:\\TWO");
-  report::complete_report(*dd);
+  report::complete_report(dd);
   EXPECT_EQ(dir.read("R.TXT"), NewTitle + "C:\\ONE\r\nC:\\TWO\r\n");
 }
 
@@ -249,18 +249,18 @@ TEST_F(CapturePage, PathsAreDosPaths) {
       {absolute, dir / "sub" / "ABS.TXT"},
   };
   for (const Case& c : cases) {
-    dd->files = listing::FileState{};
-    dd->report_path = {};
+    dd.files = listing::FileState{};
+    dd.report_path = {};
     report_to(c.typed);
     print_line("C:\\X");
-    report::complete_report(*dd);
+    report::complete_report(dd);
     EXPECT_TRUE(std::filesystem::exists(c.written)) << c.typed;
   }
 }
 
 TEST_F(CapturePage, APathThatCannotBeCreatedAbandonsTheRunWithTheReportStillOn) {
   for (const char* path : {"NOFOLDER\\R.TXT", "D:\\R.TXT"}) {
-    dd->files = listing::FileState{};
+    dd.files = listing::FileState{};
     report_to(path);
     print_line("C:\\X");
     const int bells = script.bells();
@@ -270,8 +270,8 @@ TEST_F(CapturePage, APathThatCannotBeCreatedAbandonsTheRunWithTheReportStillOn) 
     EXPECT_EQ(test::row_text(pc.video, 4),
               "Error creating \"DDx.REF\" or report file  PRESS A KEY");
     EXPECT_EQ(test::attribute_at(pc.video, 4, 0), 0x0C);
-    EXPECT_TRUE(dd->report_switch);
-    EXPECT_FALSE(dd->files.output_open);
+    EXPECT_TRUE(dd.report_switch);
+    EXPECT_FALSE(dd.files.output_open);
   }
   EXPECT_FALSE(dir.exists("R.TXT"));
 }
@@ -283,9 +283,9 @@ TEST_F(CapturePage, OutputBlockIsWrittenOutFrom60000BytesOn) {
   EXPECT_EQ(capture_until_written(expected), 42);
   EXPECT_EQ(dir.read("R.TXT"), expected);
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Write), 1u);
-  compare::show_result_header(*dd);
+  compare::show_result_header(dd);
   print_line("C:\\LAST");
-  report::complete_report(*dd);
+  report::complete_report(dd);
   EXPECT_EQ(dir.read("R.TXT"), expected + "C:\\LAST\r\n");
 }
 
@@ -299,21 +299,21 @@ TEST_F(CapturePage, AFullDiskWhileWritingOutKeepsWhatWasWritten) {
             "Error Writing to \"DDx.REF\" or report file  PRESS A KEY");
   EXPECT_EQ(test::attribute_at(pc.video, 23, 0), 0x0C);
   EXPECT_EQ(dir.read("R.TXT"), expected.substr(0, 60526 / 2));
-  EXPECT_FALSE(dd->files.output_open);
-  EXPECT_EQ(dd->files.output_fill, 0);
-  EXPECT_TRUE(dd->report_switch);
+  EXPECT_FALSE(dd.files.output_open);
+  EXPECT_EQ(dd.files.output_fill, 0);
+  EXPECT_TRUE(dd.report_switch);
 }
 
 TEST_F(CapturePage, AReportThatCannotBeCommittedOrClosedIsAWriteError) {
   for (const pc::DosCall call : {pc::DosCall::Commit, pc::DosCall::Close}) {
-    dd->files = listing::FileState{};
+    dd.files = listing::FileState{};
     report_to("R.TXT");
     print_line("C:\\X");
     pc.dos.faults().fail(call);
     script.key(pc::keys::Esc);  // answers the pause without an echo
     EXPECT_TRUE(fails(report::complete_report));
     EXPECT_NE(test::row_text(pc.video, 4).find("Error Writing to"), std::string::npos);
-    EXPECT_FALSE(dd->files.output_open);
+    EXPECT_FALSE(dd.files.output_open);
     EXPECT_EQ(dir.read("R.TXT"), NewTitle + "C:\\X\r\n");
   }
 }

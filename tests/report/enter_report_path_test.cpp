@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -16,8 +16,8 @@ constexpr int PromptRow = 2;
 constexpr int PathColumn = 17;  // behind "[path]filename > "
 
 struct ReportCommand : test::ShellTest {
-  void SetUp() override { shell::start_up(*dd); }
-  std::string path() const { return reinterpret_cast<const char*>(dd->report_path.data()); }
+  void SetUp() override { shell::start_up(dd); }
+  std::string path() const { return reinterpret_cast<const char*>(dd.report_path.data()); }
 };
 
 // R and these keys through the whole program in a directory with `existing` in it: the
@@ -52,9 +52,9 @@ TEST_F(ReportCommand, PromptScreen) {
     EXPECT_EQ(row_mismatch(video, PromptRow, 0, {{"[path]filename > ", 0x0A}, {"ab", 0x0F}}), "");
   });
   script.key(pc::keys::Enter);
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), "ab");
-  EXPECT_TRUE(dd->report_switch);
+  EXPECT_TRUE(dd.report_switch);
 }
 
 TEST(ReportMenu, EscOrAnEmptyEnterLeaveTheReportOff) {
@@ -70,10 +70,10 @@ TEST(ReportMenu, AConfirmedPathShowsYesOnTheMenu) {
 }
 
 TEST_F(ReportCommand, RStartsWithTheReportOff) {
-  dd->report_switch = true;
+  dd.report_switch = true;
   script.key(pc::keys::Esc);
-  report::enter_report_path(*dd);
-  EXPECT_FALSE(dd->report_switch);
+  report::enter_report_path(dd);
+  EXPECT_FALSE(dd.report_switch);
 }
 
 TEST_F(ReportCommand, BackspaceOnAnEmptyLineDoesNothing) {
@@ -83,7 +83,7 @@ TEST_F(ReportCommand, BackspaceOnAnEmptyLineDoesNothing) {
     EXPECT_EQ(video.cursor(), (pc::CursorPosition{PromptRow, PathColumn}));
   });
   script.type("x\r");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), "x");
 }
 
@@ -93,7 +93,7 @@ TEST_F(ReportCommand, BackspaceTakesBackTheLastCharacter) {
     EXPECT_EQ(video.cursor(), (pc::CursorPosition{PromptRow, PathColumn + 2}));
   });
   script.type("d\r");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), "abd");
 }
 
@@ -104,13 +104,13 @@ TEST_F(ReportCommand, KeysThatTypeNothingAreIgnored) {
     EXPECT_EQ(test::row_text(video, PromptRow), "[path]filename > r13");
   });
   script.key(pc::keys::Enter);
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), "r13");
 }
 
 TEST_F(ReportCommand, ThePathIsKeptAsTyped) {
   script.type("..\\Out/My Report.txt\r");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), "..\\Out/My Report.txt");
 }
 
@@ -124,9 +124,9 @@ TEST_F(ReportCommand, TheHundredAndTwentiethCharacterIsRefused) {
   });
   // Backspace frees a place again.
   script.key(pc::keys::Backspace).type("ef\r");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(path(), std::string(118, 'a') + "e");
-  EXPECT_EQ(dd->report_path[119], 0);
+  EXPECT_EQ(dd.report_path[119], 0);
 }
 
 TEST_F(ReportCommand, AnExistingFileIsAskedAbout) {
@@ -140,9 +140,9 @@ TEST_F(ReportCommand, AnExistingFileIsAskedAbout) {
     EXPECT_EQ(test::row_text(video, 5), "");
   });
   script.type("old.txt\r").type("y");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(script.bells(), 2);
-  EXPECT_TRUE(dd->report_switch);
+  EXPECT_TRUE(dd.report_switch);
   EXPECT_EQ(path(), "old.txt");
   EXPECT_EQ(dir.read("OLD.TXT"), "keep me");
 }
@@ -154,9 +154,9 @@ TEST(ReportMenu, EscAtTheOverwriteQuestionLeavesTheReportOff) {
 
 TEST_F(ReportCommand, APathThatCannotBeOpenedIsNotAskedAbout) {
   script.type("NOWHERE\\R.TXT\r");
-  report::enter_report_path(*dd);
+  report::enter_report_path(dd);
   EXPECT_EQ(script.bells(), 0);
-  EXPECT_TRUE(dd->report_switch);
+  EXPECT_TRUE(dd.report_switch);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/faults.h"
 #include "pc/key_script.h"
 #include "pc/pc.h"
 #include "shell/program.h"
@@ -23,15 +24,6 @@ namespace {
 
 using pc::DosCall;
 using pc::Key;
-
-constexpr std::array AllCalls{DosCall::Open,  DosCall::Create, DosCall::Read,   DosCall::Write,
-                              DosCall::Close, DosCall::Delete, DosCall::Rename, DosCall::Commit};
-
-const char* call_name(DosCall call) {
-  static constexpr std::array names{"Open",  "Create", "Read",   "Write",
-                                    "Close", "Delete", "Rename", "Commit"};
-  return names[static_cast<std::size_t>(call)];
-}
 
 const std::string Older =
     "Directory of C:\\\r\n"
@@ -182,7 +174,7 @@ SessionOutcome run_session(std::optional<std::pair<DosCall, unsigned>> fault) {
   for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST", "REPORT.TXT"}) {
     outcome.files[name] = dir.exists(name) ? std::optional(dir.read(name)) : std::nullopt;
   }
-  for (const DosCall call : AllCalls) {
+  for (const DosCall call : pc::AllDosCalls) {
     outcome.counts[static_cast<std::size_t>(call)] = pc.dos.faults().count(call);
   }
   return outcome;
@@ -208,9 +200,10 @@ TEST(DriftdetFaultSweep, EveryCallOfAWholeSessionFailsOnceInTurn) {
   EXPECT_NE(reports["Changed"].find("CONFIG   SYS"), std::string::npos) << reports["Changed"];
 
   int sessions = 0;
-  for (const DosCall call : AllCalls) {
+  for (const DosCall call : pc::AllDosCalls) {
     for (unsigned nth = 1; nth <= clean.counts[static_cast<std::size_t>(call)]; ++nth) {
-      SCOPED_TRACE(std::string(call_name(call)) + " call " + std::to_string(nth) + " fails");
+      SCOPED_TRACE(std::string(pc::dos_call_name(call)) + " call " + std::to_string(nth) +
+                   " fails");
       const SessionOutcome faulty = run_session(std::pair{call, nth});
       ++sessions;
       const auto& listing = faulty.files.at("DIR_FILS.LST");

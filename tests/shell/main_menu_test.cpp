@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "shell/main_menu.h"
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -59,7 +59,7 @@ std::vector<Run> last_files(const std::string& first, const std::string& second)
 }
 
 TEST_F(MainMenu, FirstStateAfterStartUp) {
-  shell::show_main_menu(*dd);
+  shell::show_main_menu(dd);
   expect_fixed_rows(pc.video);
   EXPECT_EQ(
       row_mismatch(pc.video, 17, 15, {{"R", 0x0F}, {"eport file, create ", 0x0A}, {"NO", 0x0F}}),
@@ -69,8 +69,8 @@ TEST_F(MainMenu, FirstStateAfterStartUp) {
 }
 
 TEST_F(MainMenu, ReportLineReadsYesWhenTheReportIsOn) {
-  dd->report_switch = true;
-  shell::show_main_menu(*dd);
+  dd.report_switch = true;
+  shell::show_main_menu(dd);
   expect_fixed_rows(pc.video);
   EXPECT_EQ(
       row_mismatch(pc.video, 17, 15, {{"R", 0x0F}, {"eport file, create ", 0x0A}, {"YES", 0x0F}}),
@@ -78,20 +78,20 @@ TEST_F(MainMenu, ReportLineReadsYesWhenTheReportIsOn) {
 }
 
 TEST_F(MainMenu, LastFilesLineNamesBothFiles) {
-  set_name(dd->searched_file_name, "DD1.REF");
-  set_name(dd->scanned_file_name, "DD12345.REF");
-  shell::show_main_menu(*dd);
+  set_name(dd.searched_file_name, "DD1.REF");
+  set_name(dd.scanned_file_name, "DD12345.REF");
+  shell::show_main_menu(dd);
   expect_fixed_rows(pc.video);
   EXPECT_EQ(row_mismatch(pc.video, 23, 15, last_files("DD1.REF", "DD12345.REF")), "");
 }
 
 TEST_F(MainMenu, AnEmptyNameShowsAsAnEmptyPairOfQuotes) {
-  set_name(dd->searched_file_name, "DD1.REF");
-  shell::show_main_menu(*dd);
+  set_name(dd.searched_file_name, "DD1.REF");
+  shell::show_main_menu(dd);
   EXPECT_EQ(row_mismatch(pc.video, 23, 15, last_files("DD1.REF", "")), "");
-  set_name(dd->searched_file_name, "");
-  set_name(dd->scanned_file_name, "DD2.REF");
-  shell::show_main_menu(*dd);
+  set_name(dd.searched_file_name, "");
+  set_name(dd.scanned_file_name, "DD2.REF");
+  shell::show_main_menu(dd);
   EXPECT_EQ(row_mismatch(pc.video, 23, 15, last_files("", "DD2.REF")), "");
 }
 

@@ -4,7 +4,7 @@
 #include "data_area/file_state.h"
 #include "data_area/return_to_menu.h"
 #include "shell/menu_cycle.h"
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -77,42 +77,42 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   dir.write("DD1.REF", "a\r\n");
   dir.write("DD2.REF", "b\r\n");
   dir.write("OUT.TXT", "");
-  shell::start_up(*dd);
-  dd->pc.video.set_video_mode(0x02);
+  shell::start_up(dd);
+  dd.pc.video.set_video_mode(0x02);
   auto scanned = pc.dos.open("DD1.REF");
   auto searched = pc.dos.open("DD2.REF");
   auto output = pc.dos.create("OUT.TXT");
   ASSERT_TRUE(scanned && searched && output);
-  dd->files.scanned_handle = scanned.value;
-  dd->files.scanned_open = true;
-  dd->files.searched_handle = searched.value;
-  dd->files.searched_open = true;
-  dd->files.output_handle = output.value;
-  dd->files.output_open = true;
-  dd->files.output_fill = 7;
-  dd->command.line_edit = {true, 5};
-  dd->report_switch = true;  // (the run summary, shown when one is pending, has its own tests)
+  dd.files.scanned_handle = scanned.value;
+  dd.files.scanned_open = true;
+  dd.files.searched_handle = searched.value;
+  dd.files.searched_open = true;
+  dd.files.output_handle = output.value;
+  dd.files.output_open = true;
+  dd.files.output_fill = 7;
+  dd.command.line_edit = {true, 5};
+  dd.report_switch = true;  // (the run summary, shown when one is pending, has its own tests)
   // A large location took extended memory.
-  ASSERT_TRUE(dd->location_table.make_room(3 * compare::LocationTableBytes));
+  ASSERT_TRUE(dd.location_table.make_room(3 * compare::LocationTableBytes));
   const std::uint32_t extended_free = pc.extended_memory.free_kib();
 
   script
       .check([this, extended_free](const pc::Video& video) {
         // The mode set of the turn blanks the screen in the start-up mode, then the menu.
-        EXPECT_EQ(pc.video.video_mode(), dd->saved_video_mode);
+        EXPECT_EQ(pc.video.video_mode(), dd.saved_video_mode);
         EXPECT_EQ(row_text(video, 17).substr(15), "Report file, create YES");
-        EXPECT_FALSE(dd->files.scanned_open || dd->files.searched_open || dd->files.output_open);
-        EXPECT_EQ(dd->files.output_fill, 0);
-        EXPECT_FALSE(dd->command.line_edit.active);
-        EXPECT_EQ(dd->command.line_edit.length, 0);
-        EXPECT_TRUE(dd->report_switch);
+        EXPECT_FALSE(dd.files.scanned_open || dd.files.searched_open || dd.files.output_open);
+        EXPECT_EQ(dd.files.output_fill, 0);
+        EXPECT_FALSE(dd.command.line_edit.active);
+        EXPECT_EQ(dd.command.line_edit.length, 0);
+        EXPECT_TRUE(dd.report_switch);
         // The memory of the large location is given back.
-        EXPECT_EQ(dd->location_table.size(), compare::LocationTableBytes);
+        EXPECT_EQ(dd.location_table.size(), compare::LocationTableBytes);
         EXPECT_GT(pc.extended_memory.free_kib(), extended_free);
         EXPECT_EQ(pc.extended_memory.free_kib(), pc::PcSettings{}.extended_kib);
       })
       .type("X");
-  EXPECT_THROW(shell::menu_cycle(*dd), pc::ProgramExit);
+  EXPECT_THROW(shell::menu_cycle(dd), pc::ProgramExit);
   for (const pc::Handle handle : {scanned.value, searched.value, output.value}) {
     EXPECT_EQ(pc.dos.close(handle).error, pc::dos_error::InvalidHandle);
   }

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -13,15 +13,15 @@ constexpr std::uint32_t BlocksParagraphs = 0x3000 + 3 * 0x1000 + 4;
 
 TEST_F(StartUp, TakesTheFourBlocksAndRecordsDirectoryAndVideoMode) {
   pc.video.set_video_mode(0x02);
-  shell::start_up(*dd);
-  EXPECT_EQ(dd->location_table.size(), 196608u);
-  EXPECT_EQ(dd->output_block.size(), 65536u);
-  EXPECT_EQ(dd->catalogue_block.size(), 65536u);
-  EXPECT_EQ(dd->list_block.size(), 65536u);
-  EXPECT_EQ(dd->saved_video_mode, 0x02);
+  shell::start_up(dd);
+  EXPECT_EQ(dd.location_table.size(), 196608u);
+  EXPECT_EQ(dd.output_block.size(), 65536u);
+  EXPECT_EQ(dd.catalogue_block.size(), 65536u);
+  EXPECT_EQ(dd.list_block.size(), 65536u);
+  EXPECT_EQ(dd.saved_video_mode, 0x02);
   std::string expected = "C:" + dir.str();
   for (char& c : expected) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(dd->current_dir_text, expected);
+  EXPECT_EQ(dd.current_dir_text, expected);
 }
 
 TEST_F(StartUp, KeepsACurrentDirectoryLongerThanSixtyFourBytes) {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "shell/view_message.h"
-#include "support/driftdet_fixture.h"
+#include "support/driftdet_rig.h"
 #include "support/screen.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_F(ViewMessage, FirstPage) {
       })
       .key(pc::keys::Esc)  // Esc turns the page too
       .key(pc::keys::Esc);
-  shell::view_message(*dd);
+  shell::view_message(dd);
   EXPECT_TRUE(script.empty());
 }
 
@@ -73,8 +73,8 @@ TEST_F(ViewMessage, SecondPage) {
         EXPECT_FALSE(video.cursor_visible());
       })
       .key(pc::keys::Up);
-  shell::view_message(*dd);
-  EXPECT_EQ(dd->console.text_attribute(), 0x0F);
+  shell::view_message(dd);
+  EXPECT_EQ(dd.console.text_attribute(), 0x0F);
   EXPECT_TRUE(script.empty());
 }
 
@@ -83,8 +83,8 @@ struct Layout : test::ShellTest {
   std::vector<std::string> lay_out(const std::string& text) {
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     pc.video.set_video_mode(3);
-    dd->console.set_cursor(0, 0);
-    shell::lay_out_text(*dd, bytes);
+    dd.console.set_cursor(0, 0);
+    shell::lay_out_text(dd, bytes);
     std::vector<std::string> rows;
     for (int row = 0; row < 4; ++row) rows.push_back(row_text(pc.video, row));
     return rows;
