@@ -14,7 +14,8 @@
 namespace compare {
 
 // The block taken at start-up: 3000h paragraphs.
-inline constexpr std::size_t LocationTableBytes = 0x3000 * 16;
+inline constexpr std::uint32_t LocationTableParagraphs = 0x3000;
+inline constexpr std::size_t LocationTableBytes = LocationTableParagraphs * 16;
 
 class LocationTable {
  public:

@@ -15,7 +15,6 @@ constexpr std::uint32_t PrefixBytes = 256;
 constexpr std::uint32_t CodeBytes = 32 * 1024;  // room for the program's code
 constexpr std::uint32_t StackBytes = 512;
 
-constexpr std::uint32_t LocationTableParagraphs = 0x3000;
 constexpr std::uint32_t BlockParagraphs = 0x1000;
 
 [[noreturn]] void not_enough_memory(data_area::Driftdet& dd) {
@@ -42,7 +41,7 @@ void start_up(data_area::Driftdet& dd) {
   dd.console.detect_video();
   // The rest of conventional memory is left free for the blocks.
   if (!dd.pc.memory.resize_program(program_paragraphs())) not_enough_memory(dd);
-  dd.location_table.take(take_block(dd, LocationTableParagraphs));
+  dd.location_table.take(take_block(dd, compare::LocationTableParagraphs));
   dd.output_block = take_block(dd, BlockParagraphs);
   dd.catalogue_block = take_block(dd, BlockParagraphs);
   dd.list_block = take_block(dd, BlockParagraphs);
