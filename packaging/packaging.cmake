@@ -34,7 +34,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME driftdet)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare snapshots of a disk: new, missing and changed files")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "driftdet turns a directory listing (the text of DOS DIR/S, or what scantree\n"
     "writes from a Linux tree) into a compact reference file, and compares a newer\n"
     "snapshot with an older one: new and missing locations and files, and changed\n"
@@ -45,7 +45,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "dirmend patches a DOS COMMAND.COM so that DIR/S also lists hidden and system\n"
     "sub-directories. The two DOS programs run in the terminal on a small virtual PC\n"
     "of their own.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "DRIFTDET developers <maintainers@driftdet.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
