@@ -25,14 +25,14 @@ for file in ./usr/bin/driftdet ./usr/bin/dirmend ./usr/bin/scantree \
             ./usr/share/doc/driftdet/copyright ./usr/share/doc/driftdet/changelog.gz; do
   grep -qx -- "$file" <<<"$contents" || fail "$file is not in the package: $contents"
 done
-synopsis=$(dpkg-deb -f "$package" Description | head -1)
+description=$(dpkg-deb -f "$package" Description)
+synopsis=${description%%$'\n'*}
 ((${#synopsis} <= 60)) || fail "the synopsis is longer than 60 characters: $synopsis"
-(($(dpkg-deb -f "$package" Description | wc -l) > 2)) || fail "no long description"
+(($(wc -l <<<"$description") > 2)) || fail "no long description: $description"
 dpkg-deb -x "$package" "$work/unpacked"
 for program in driftdet dirmend scantree; do
-  if readelf --sections --wide "$work/unpacked/usr/bin/$program" | grep -Eq '\.(symtab|debug_info) '; then
-    fail "$program is not stripped"
-  fi
+  sections=$(readelf --sections --wide "$work/unpacked/usr/bin/$program")
+  ! grep -Eq '\.(symtab|debug_info) ' <<<"$sections" || fail "$program is not stripped"
 done
 
 # Every package it depends on is one this system has installed, at a version dpkg-shlibdeps
