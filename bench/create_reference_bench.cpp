@@ -1,41 +1,48 @@
-// Benchmark of the create-reference command: DRIFTDET runs on the virtual PC with keys from a
-// script (C, B, Enter, a key, X) and turns generated listings of 10,000, 100,000 and 1,000,000
-// files into reference files. Beside each, the time of `cat LISTING > copy` on the same file.
+// Times the create-reference command as a user runs it (`driftdet create` in a directory that
+// holds DIR_FILS.LST) on generated DIR/S listings, beside the least any durable copy of the
+// listing can do: `cat LISTING > copy && sync copy`. The command puts the new reference on
+// the disk before it deletes the listing, so the flush belongs to both.
 //
-// Each run of the C command is a child process of its own, so the peak resident memory it
-// reports is that of one run; times are the best of three rounds. Usage: bench_create [FILES...]
-// (default 10000 100000 1000000)
-//        bench_create --listing FILES PATH    (only writes a listing)
-#include <spawn.h>
-#include <sys/wait.h>
+//   bench_create [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]
+//                default sizes 100000 1000000 5000000 (bench/run_create.sh)
+//   bench_create --listing FILES PATH     only writes a listing
+//
+// Every run gets a fresh copy of the listing, and the disk is flushed before each timed run,
+// so that no run pays for the one before. Figures are the best of the rounds, with the peak
+// memory. With --before, another driftdet binary is timed beside in the same rounds, and the
+// two references are compared byte for byte: the benchmark fails when they differ.
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "pc/key_script.h"
-#include "pc/pc.h"
-#include "shell/program.h"
-
-extern char** environ;
+#include "bench_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
+constexpr double Goal = 1.2;
 constexpr int FilesPerDirectory = 100;
 
-// A DIR/S listing of `files` files, 100 to a directory, written through one small buffer.
+struct Options {
+  std::string driftdet;
+  std::string before;
+  int rounds = 3;
+  std::vector<long> sizes;
+};
+
+// A DIR/S listing of `files` files, 100 to a directory, with the blank lines, volume lines,
+// sub-directory entries and totals that C leaves out, and dates and times to compact.
 void write_listing(const fs::path& path, long files) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) throw std::runtime_error("cannot write " + path.string());
+  if (out == nullptr) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
   std::vector<char> buffer(1 << 20);
   std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
   std::fputs(" Volume in drive C is BENCH\r\n Volume Serial Number is 1234-ABCD\r\n\r\n", out);
@@ -59,130 +66,122 @@ void write_listing(const fs::path& path, long files) {
   std::fclose(out);
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// A fresh DIR_FILS.LST in `dir`, on the disk like everything before it.
+void fresh_listing(const fs::path& source, const fs::path& dir) {
+  fs::copy_file(source, dir / "DIR_FILS.LST", fs::copy_options::overwrite_existing);
+  ::sync();
 }
 
-// Runs a program and waits for it; returns its exit status.
-int run_and_wait(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-long peak_resident_kib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+// C by one binary: DD1.REF from the listing, which is gone afterwards.
+bench::Measure create(const std::string& driftdet, const fs::path& dir) {
+  const bench::Measure measure =
+      bench::run_program({driftdet, "create", "-n", "1", "-f"}, {}, dir.string());
+  if (measure.status != 0 || !fs::exists(dir / "DD1.REF") || fs::exists(dir / "DIR_FILS.LST")) {
+    std::fprintf(stderr, "%s create failed with status %d\n", driftdet.c_str(), measure.status);
+    std::exit(2);
   }
-  return -1;
+  return measure;
 }
 
-// The child: DRIFTDET in `directory`, C B Enter, a key at " DONE ", X. Prints seconds and the
-// peak resident memory.
-int run_create(const std::string& directory) {
-  pc::KeyScript script;
-  script.type("c").type("b").key(pc::keys::Enter).key(pc::keys::Space).type("x");
-  pc::Pc pc{script, {.current_directory = directory}};
-  const auto start = Clock::now();
-  const int code = shell::run_driftdet(pc);
-  const double elapsed = seconds_since(start);
-  if (code != 0 || !script.empty()) return 1;
-  std::printf("%.6f %ld\n", elapsed, peak_resident_kib());
-  return 0;
-}
-
-struct Round {
-  double create = 0;
-  long peak_kib = 0;
-  double cat = 0;
-  double cat_synced = 0;
-  std::uintmax_t reference_bytes = 0;
-};
-
-// One round on a fresh copy of the listing: cat, cat with sync, then the C command in a child.
-bool run_round(const std::string& self, const fs::path& directory, const fs::path& source,
-               Round& round) {
-  const fs::path listing = directory / "DIR_FILS.LST";
-  fs::remove(directory / "DD1.REF");
-  fs::copy_file(source, listing, fs::copy_options::overwrite_existing);
-  const std::string copy = (directory / "copy").string();
-
-  auto start = Clock::now();
-  run_and_wait({"/bin/sh", "-c", "cat '" + listing.string() + "' > '" + copy + "'"});
-  round.cat = seconds_since(start);
-  // The C command puts the new file on the disk before it deletes the listing; the same copy
-  // with that flush shows what the disk itself costs.
-  start = Clock::now();
-  run_and_wait(
-      {"/bin/sh", "-c", "cat '" + listing.string() + "' > '" + copy + "' && sync '" + copy + "'"});
-  round.cat_synced = seconds_since(start);
-
-  const fs::path result = directory / "result";
-  run_and_wait({"/bin/sh", "-c",
-                "'" + self + "' --child '" + directory.string() + "' > '" + result.string() + "'"});
-  std::ifstream(result) >> round.create >> round.peak_kib;
-  const bool made = fs::exists(directory / "DD1.REF") && !fs::exists(listing);
-  round.reference_bytes = made ? fs::file_size(directory / "DD1.REF") : 0;
-  return made && round.create > 0;
-}
-
-void bench_size(const std::string& self, long files) {
-  const fs::path directory =
-      fs::temp_directory_path() / ("driftdet-bench-" + std::to_string(::getpid()));
-  fs::create_directories(directory);
-  const fs::path source = directory / "LISTING.SRC";
+bool bench_size(const Options& options, const fs::path& root, long files) {
+  const fs::path dir = root / "listing";
+  fs::create_directories(dir);
+  const fs::path source = root / "LISTING.SRC";
   write_listing(source, files);
-  const auto bytes = static_cast<double>(fs::file_size(source));
+  const fs::path listing = dir / "DIR_FILS.LST";
+  const fs::path copy = dir / "copy";
+  bench::Best durable_copy, after, before;
+  bool same = true;
+  std::uintmax_t reference_bytes = 0;
+  for (int round = 0; round < options.rounds; ++round) {
+    fresh_listing(source, dir);
+    const bench::Measure cat = bench::run_program({"cat", listing.string()}, copy.string());
+    const bench::Measure synced = bench::run_program({"sync", copy.string()});
+    durable_copy.add(cat.seconds + synced.seconds, cat.peak_kib);
+    fs::remove(copy);
+    ::sync();
 
-  // The best of three rounds of each, so that a hiccup of the machine does not decide.
-  Round best;
-  bool made = true;
-  for (int n = 0; n < 3 && made; ++n) {
-    Round round;
-    made = run_round(self, directory, source, round);
-    if (n == 0 || round.create < best.create) {
-      best.create = round.create;
-      best.reference_bytes = round.reference_bytes;
+    after.add(create(options.driftdet, dir));
+    reference_bytes = fs::file_size(dir / "DD1.REF");
+    if (options.before.empty()) continue;
+    fs::rename(dir / "DD1.REF", dir / "AFTER.REF");
+    fresh_listing(source, dir);
+    before.add(create(options.before, dir));
+    if (round == 0) {
+      same = bench::file_bytes((dir / "DD1.REF").string()) ==
+             bench::file_bytes((dir / "AFTER.REF").string());
     }
-    best.peak_kib = std::max(best.peak_kib, round.peak_kib);
-    if (n == 0 || round.cat < best.cat) best.cat = round.cat;
-    if (n == 0 || round.cat_synced < best.cat_synced) best.cat_synced = round.cat_synced;
-  }
-  fs::remove_all(directory);
-  if (!made) {
-    std::printf("%9ld files: the reference file was not made\n", files);
-    return;
   }
   std::printf(
-      "%9ld files %6.1f MB -> %5.1f MB  create %7.3f s %6.1f MB/s  peak %5.1f MiB"
-      "  cat %6.3f s  ratio %5.2f  cat+sync %6.3f s  ratio %5.2f\n",
-      files, bytes / 1e6, static_cast<double>(best.reference_bytes) / 1e6, best.create,
-      bytes / 1e6 / best.create, static_cast<double>(best.peak_kib) / 1024.0, best.cat,
-      best.create / best.cat, best.cat_synced, best.create / best.cat_synced);
+      "%10s %6.1f %6.1f %8s %8s %6s %5s %6s", bench::grouped(files).c_str(),
+      static_cast<double>(fs::file_size(source)) / 1e6, static_cast<double>(reference_bytes) / 1e6,
+      bench::seconds_text(durable_copy.seconds).c_str(), bench::seconds_text(after.seconds).c_str(),
+      bench::ratio_text(after.seconds / durable_copy.seconds).c_str(),
+      after.seconds <= Goal * durable_copy.seconds ? "met" : "NOT",
+      bench::mib_text(after.peak_kib).c_str());
+  if (!options.before.empty()) {
+    std::printf(" | %8s %6s %6s  %s", bench::seconds_text(before.seconds).c_str(),
+                bench::ratio_text(before.seconds / durable_copy.seconds).c_str(),
+                bench::mib_text(before.peak_kib).c_str(), same ? "same" : "DIFFERENT");
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+  fs::remove_all(dir);
+  fs::remove(source);
+  return same;
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  int at = 1;
+  for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
+    const std::string option = argv[at];
+    if (option == "--before") {
+      options.before = fs::absolute(argv[at + 1]).string();
+    } else if (option == "--rounds") {
+      options.rounds = std::max(1, std::atoi(argv[at + 1]));
+    } else {
+      break;
+    }
+  }
+  if (at >= argc || argv[at][0] == '-') {
+    std::fprintf(stderr,
+                 "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n"
+                 "       %s --listing FILES PATH\n",
+                 argv[0], argv[0]);
+    std::exit(2);
+  }
+  options.driftdet = fs::absolute(argv[at++]).string();
+  for (; at < argc; ++at) options.sizes.push_back(std::strtol(argv[at], nullptr, 10));
+  if (options.sizes.empty()) options.sizes = {100000, 1000000, 5000000};
+  return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--child") return run_create(argv[2]);
-  // Only writes a listing, for a look at it or a profile of the child.
   if (argc == 4 && std::string(argv[1]) == "--listing") {
     write_listing(argv[3], std::strtol(argv[2], nullptr, 10));
     return 0;
   }
-  const std::string self = fs::canonical("/proc/self/exe").string();
-  std::vector<long> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::strtol(argv[i], nullptr, 10));
-  if (sizes.empty()) sizes = {10000, 100000, 1000000};
-  std::printf(
-      "create-reference (C command on the virtual PC) against cat LISTING > copy"
-      " (goal: ratio at most 4, the same peak at every size)\n");
-  for (const long files : sizes) bench_size(self, files);
+  const Options options = parse(argc, argv);
+  std::string where = (fs::temp_directory_path() / "create_bench.XXXXXX").string();
+  if (::mkdtemp(where.data()) == nullptr) return 2;
+  const fs::path root = where;
+
+  std::printf("%s; best of %d\n", bench::machine_line().c_str(), options.rounds);
+  std::printf("C (driftdet create) beside cat LISTING > copy && sync copy; goal: at most %.1f x\n",
+              Goal);
+  std::printf("%10s %6s %6s %8s %8s %6s %5s %6s", "files", "LST MB", "REF MB", "cat+sync", "C s",
+              "x", "goal", "MiB");
+  if (!options.before.empty()) std::printf(" | %8s %6s %6s  %s", "before s", "x", "MiB", "bytes");
+  std::printf("\n");
+  bool same = true;
+  for (const long files : options.sizes) same = bench_size(options, root, files) && same;
+  fs::remove_all(root);
+  if (!same) {
+    std::printf("\nTHE REFERENCES DIFFER from those of %s\n", options.before.c_str());
+    return 1;
+  }
   return 0;
 }

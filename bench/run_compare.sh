@@ -1,15 +1,22 @@
 #!/bin/bash
-# Times New (option 2), Missing (option 2) and Changed on generated pairs of reference files
-# beside `diff OLDER NEWER > /dev/null`, with the peak memory of each, in one run:
-#   bench/run_compare.sh [BUILD_DIR] [FILES...]      default sizes: 10000 100000 1000000
-# Then one location of 20,000 and one of 200,000 long-named files, the same way.
-# The goals: each comparison faster than the diff, a few MiB of peak memory at every size of
-# tree, and a location of 4,500 files no more than a few times the cost of 100 locations of
-# 45. For one large location: about the diff's time, and peak memory a few times the size of
-# that location but under the diff's.
+# Times the comparisons with the report on (`driftdet new|missing|changed OLDER NEWER -o REPORT`)
+# on generated pairs of reference files beside `cat OLDER NEWER > /dev/null` and GNU
+# `diff OLDER NEWER`, with the peak memory of each, in one run; then a pair with half of its
+# files changed, and single directories of 20,000 and 200,000 long-named files:
+#   bench/run_compare.sh [BUILD_DIR] [FILES...]      default sizes: 100000 1000000 5000000
+#   ROUNDS: runs of each, the best kept (3); BEFORE: another driftdet binary to time beside,
+#   whose reports must be the same bytes; CPUS: the processors to pin the runs to (as
+#   taskset -c takes them). Set TMPDIR to choose the file system it runs on.
+# The goals for New: at most 3 times the cat, at most 0.2 times the diff, and a few MiB of peak
+# memory at every size of tree (a single large directory takes memory after its size).
 set -euo pipefail
 build=${1:-build}
 shift || true
 bench="$build/bench/compare_bench"
-[[ -x $bench ]] || { echo "missing $bench: build first" >&2; exit 2; }
-exec "$bench" "$@"
+driftdet="$build/apps/driftdet"
+for tool in "$bench" "$driftdet" ${BEFORE:+"$BEFORE"}; do
+  [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 2; }
+done
+command=("$bench" --rounds "${ROUNDS:-3}" ${BEFORE:+--before "$BEFORE"} "$driftdet" "$@")
+if [[ -n ${CPUS:-} ]]; then exec taskset -c "$CPUS" "${command[@]}"; fi
+exec "${command[@]}"

@@ -24,7 +24,7 @@ using namespace console::literals;
 // that does not fit; only when the memory cannot be had does the run end.
 void store_line(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
-  const std::size_t length = text_length(dd.line_buffer);
+  const std::size_t length = dd.files.line_length;  // of the compacted entry, up to its zero
   if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) {
     table_overflow(dd);
   }

@@ -6,14 +6,10 @@
 namespace listing {
 namespace {
 
-constexpr std::uint8_t Cr = 0x0D;
+using detail::Blank;
+using detail::Cr;
+using detail::DateColumn;
 constexpr std::uint8_t Lf = 0x0A;
-constexpr std::uint8_t Blank = 0x20;
-// Columns 0 to 26 (key, size, blank) stay as the listing has them.
-constexpr std::size_t DateColumn = 27;
-// Sub-directory entries hold <DIR> somewhere in these columns.
-constexpr std::size_t DirMarkFirst = 13;
-constexpr std::size_t DirMarkLast = 18;
 // The longest text a line in LineBuffer can have: its end byte takes the last byte.
 constexpr std::size_t BufferTextLimit = LineBufferBytes - 1;
 
@@ -30,20 +26,8 @@ std::size_t line_length(std::span<const std::uint8_t> line) {
 }
 
 LineKind classify_line(LineBuffer line, bool creating_reference) {
-  return classify_line(line, line_length(line), creating_reference);
-}
-
-LineKind classify_line(LineBuffer line, std::size_t length, bool creating_reference) {
-  // Column 1 is the end byte or the LF on lines shorter than two characters: never 'i' or 'o'.
-  if (line[1] == 'i') return LineKind::LocationHeader;
-  const std::size_t mark_end = std::min(length, DirMarkLast + 1);
-  for (std::size_t column = DirMarkFirst; column < mark_end; ++column) {
-    if (line[column] == '<') return LineKind::Skip;
-  }
-  if (line[0] == Cr || line[0] == 0 || line[0] == Blank) return LineKind::Skip;
-  if (line[1] == 'o') return LineKind::Skip;
-  compact_entry(line, length, creating_reference);
-  return LineKind::FileEntry;
+  auto length = static_cast<std::uint16_t>(line_length(line));
+  return classify_line(line, length, creating_reference);
 }
 
 std::size_t compact_entry(LineBuffer line, bool creating_reference) {
@@ -54,6 +38,10 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
   // A reference line never holds more than a reader takes back (298 characters).
   length = std::min(length, LineTextLimit);
   const std::uint8_t terminator = creating_reference ? Cr : 0;
+  if (detail::in_reference_form(line.data(), length)) {
+    line[length] = terminator;
+    return length;
+  }
   if (length <= DateColumn) {
     // Nothing after the size column: the line keeps what it has.
     line[length] = terminator;

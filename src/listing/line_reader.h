@@ -7,28 +7,21 @@
 #include <cstring>
 #include <span>
 
+#include "bytes/chunk.h"
 #include "listing/line_format.h"
 
 namespace listing::detail {
 
-inline constexpr std::uint8_t Cr = 0x0D;
 inline constexpr std::uint8_t Lf = 0x0A;
 
-// Where the first CR or zero byte stands in the n bytes at p, or n. Lines are short and
-// this runs for every line, so it looks at eight bytes at a time.
+// Where the first CR or zero byte stands in the n bytes at p, or n, eight bytes at a time.
 inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
+  constexpr std::uint64_t Crs = 0x0101010101010101ULL * Cr;
   std::size_t at = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    constexpr std::uint64_t Highs = 0x8080808080808080;
-    for (; at + 8 <= n; at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p + at, sizeof word);
-      const std::uint64_t crs = word ^ (Ones * Cr);
-      // The lowest flagged byte is exact: only bytes above a real match can be flagged wrongly.
-      const std::uint64_t hits = ((word - Ones) & ~word & Highs) | ((crs - Ones) & ~crs & Highs);
-      if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits) / 8);
-    }
+  for (; at + 8 <= n; at += 8) {
+    const std::uint64_t word = bytes::load_word(p + at);
+    const std::uint64_t hits = bytes::zero_bytes(word) | bytes::zero_bytes(word ^ Crs);
+    if (hits != 0) return at + static_cast<std::size_t>(std::countr_zero(hits) / 8);
   }
   for (; at < n; ++at) {
     if (p[at] == 0 || p[at] == Cr) return at;
@@ -51,9 +44,16 @@ struct ChannelView {
 // CRs become zero bytes unless keep_cr. Returns false when the file has no more lines; a
 // last line without LF is dropped. `refill` fills the buffer again (it does not return on
 // a read error). The text's length up to its first end byte goes to line_length.
+//
+// Lines are short and this runs for every line of both files, so the line is copied sixteen
+// bytes at a time while the same look finds its LF and its first CR or zero byte. Bytes of
+// the piece behind the LF may land in LineBuffer behind the line's LF, where nothing reads.
 template <class Refill>
 bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refill refill) {
-  std::size_t stored = 0;
+  constexpr std::size_t NoEnd = static_cast<std::size_t>(-1);
+  std::size_t stored = 0;         // text bytes put into LineBuffer (up to two past the limit)
+  std::size_t checked = 0;        // how many of them, from the first, were looked at for an end
+  std::size_t first_end = NoEnd;  // the first CR or zero byte among those
   for (;;) {
     if (channel.pos >= channel.end) {
       if (channel.last_fill) return false;
@@ -62,20 +62,53 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
     }
     const std::uint8_t* from = channel.buffer.data() + channel.pos;
     const std::size_t available = channel.end - channel.pos;
-    const auto* lf = static_cast<const std::uint8_t*>(std::memchr(from, Lf, available));
-    const std::size_t text = lf != nullptr ? static_cast<std::size_t>(lf - from) : available;
-    const std::size_t room = LineTextLimit - stored;
-    const std::size_t take = text < room ? text : room;
-    std::memcpy(line.data() + stored, from, take);
-    stored += take;
-    if (lf == nullptr) {
-      channel.pos = channel.end;
-      continue;
+    std::size_t taken = 0;  // bytes of the piece that belong to the line's text
+    bool found_lf = false;
+    while (taken + bytes::ChunkBytes <= available &&
+           stored + bytes::ChunkBytes <= LineBufferBytes) {
+      const bytes::Chunk chunk(from + taken);
+      chunk.store(line.data() + stored);
+      const bytes::ChunkMask lfs = chunk.equal(Lf);
+      const std::size_t text =
+          lfs != 0 ? static_cast<std::size_t>(std::countr_zero(lfs)) : bytes::ChunkBytes;
+      if (checked == stored) {
+        const bytes::ChunkMask ends =
+            (chunk.equal(Cr) | chunk.equal(0)) & ((bytes::ChunkMask{1} << text) - 1);
+        if (first_end == NoEnd && ends != 0) {
+          first_end = stored + static_cast<std::size_t>(std::countr_zero(ends));
+        }
+        checked += text;
+      }
+      stored += text;
+      taken += text;
+      if (lfs != 0) {
+        found_lf = true;
+        break;
+      }
     }
-    channel.pos = static_cast<std::uint16_t>(channel.pos + text + 1);
+    if (!found_lf) {
+      // The end of the piece, or a line longer than LineBuffer holds.
+      const auto* lf =
+          static_cast<const std::uint8_t*>(std::memchr(from + taken, Lf, available - taken));
+      const std::size_t text =
+          lf != nullptr ? static_cast<std::size_t>(lf - (from + taken)) : available - taken;
+      const std::size_t room = stored < LineTextLimit ? LineTextLimit - stored : 0;
+      const std::size_t take = text < room ? text : room;
+      std::memcpy(line.data() + stored, from + taken, take);
+      stored += take;
+      if (lf == nullptr) {
+        channel.pos = channel.end;
+        continue;
+      }
+      taken += text;
+    }
+    channel.pos = static_cast<std::uint16_t>(channel.pos + taken + 1);
+    if (stored > LineTextLimit) stored = LineTextLimit;
     if (stored > 0 && line[stored - 1] == Cr) --stored;
-    std::uint8_t* const begin = line.data();
-    const std::size_t length = find_cr_or_zero(begin, stored);  // up to the first end byte
+    if (checked > stored) checked = stored;
+    const std::size_t length =
+        first_end < stored ? first_end
+                           : checked + find_cr_or_zero(line.data() + checked, stored - checked);
     if (!keep_cr) {
       for (std::size_t at = length; at < stored; ++at) {
         if (line[at] == Cr) line[at] = 0;

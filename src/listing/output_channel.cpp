@@ -1,5 +1,6 @@
 #include "listing/output_channel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -20,10 +21,15 @@ constexpr std::uint8_t Lf = 0x0A;
 
 void append_output_line(data_area::Driftdet& dd) {
   const auto& line = dd.line_buffer;
-  const auto* cr = static_cast<const std::uint8_t*>(std::memchr(line.data(), Cr, line.size()));
-  // Every line handed here ends with CR; a line without one is cut where its text ends.
-  const std::size_t text =
-      cr != nullptr ? static_cast<std::size_t>(cr - line.data()) : line_length(line);
+  // The line's text runs up to the length the reader (and compaction) recorded, where its CR
+  // stands; only a line holding a zero byte has its first CR further on.
+  std::size_t text = std::min<std::size_t>(dd.files.line_length, line.size() - 1);
+  if (line[text] != Cr) {
+    const auto* cr =
+        static_cast<const std::uint8_t*>(std::memchr(line.data() + text, Cr, line.size() - text));
+    // Every line handed here ends with CR; a line without one is cut where its text ends.
+    text = cr != nullptr ? static_cast<std::size_t>(cr - line.data()) : line_length(line);
+  }
   std::uint8_t* to = dd.output_block.data() + dd.files.output_fill;
   std::memcpy(to, line.data(), text);
   to[text] = Cr;

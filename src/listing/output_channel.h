@@ -16,7 +16,9 @@ namespace listing {
 inline constexpr std::size_t OutputFlushBytes = 64000;
 
 // Appends the line in LineBuffer, up to and including its first CR, and an LF; writes the
-// block out when it then holds 64,000 bytes or more.
+// block out when it then holds 64,000 bytes or more. The line's text length is the one the
+// reader and classify_line leave in FileState, where its CR stands unless the text holds a
+// zero byte.
 void append_output_line(data_area::Driftdet& dd);
 
 // Writes the waiting bytes and empties OutputBlock. A failed or short write closes the file

@@ -139,9 +139,12 @@ TEST(LargeLocation, TwentyThousandFilesAreComparedInFull) {
     const std::vector<std::string>& searched = run.older_scanned ? pair.newer : pair.older;
     EXPECT_EQ(state.table_end, table_bytes(searched));
     EXPECT_GT(rig.dd.location_table.size(), compare::LocationTableBytes);
-    // The keys inside long names were searched exactly; the index answered the rest.
-    EXPECT_GE(rig.dd.lookup_index.exact_lookups(), Files / 50u);
-    EXPECT_LT(rig.dd.lookup_index.exact_lookups(), Files / 50u + Files / 100u);
+    // Unchanged files stood right behind the last file found; the first few others were
+    // searched exactly, then one index, built for the location, answered the rest.
+    const compare::LookupIndex& index = rig.dd.lookup_index;
+    EXPECT_GE(index.expected_hits(), Files * 43u / 50u);
+    EXPECT_LE(index.exact_lookups(), 3u);
+    EXPECT_EQ(index.builds(), 1u);
   }
 }
 

@@ -228,6 +228,7 @@ struct OutputTest : ChannelTest {
     std::copy(text.begin(), text.end(), dd.line_buffer.begin());
     dd.line_buffer[text.size()] = 0x0D;
     dd.line_buffer[text.size() + 1] = 0x0A;
+    dd.files.line_length = static_cast<std::uint16_t>(text.size());  // as the reader records it
     listing::append_output_line(dd);
   }
 };

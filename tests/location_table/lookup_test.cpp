@@ -1,9 +1,11 @@
 // The fast file search gives exactly the answer of the plain search, on random tables full of
-// keys that also stand inside other lines, short lines and repeated keys.
+// keys that also stand inside other lines, short lines and repeated keys, looked up at random
+// and in the order of the table, as a comparison does.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "location_table/exact_lookup.h"
@@ -39,15 +41,19 @@ struct Table {
   }
 };
 
-// Answers of the fast and the exact search, each checked against the plain definition.
+// Answers of the fast and the exact search, each checked against the plain definition. The
+// fast search does not look for where a found line's key first stands: a found line is never
+// printed.
 void expect_same(compare::LookupIndex& index, const Table& table, const std::string& text) {
   const std::vector<std::uint8_t> line = line_bytes(text);
   const compare::LookupAnswer plain = test::plain_lookup(table.block, table.end, line, 0);
-  compare::LookupAnswer fast = index.look_up(table.block, table.end, line);
-  compare::LookupAnswer exact = compare::exact_lookup(table.block, table.end, line);
-  if (!fast.name_matched) fast.matched_line = 0;
+  compare::LookupAnswer fast = index.look_up(table.block, table.end, line, text.size());
+  compare::LookupAnswer exact = compare::exact_lookup(table.block, table.end, line, text.size());
+  if (!fast.name_matched || fast.found) fast.matched_line = 0;
   if (!exact.name_matched) exact.matched_line = 0;
-  EXPECT_EQ(fast, plain) << "line \"" << text << "\"";
+  compare::LookupAnswer plain_fast = plain;
+  if (plain.found) plain_fast.matched_line = 0;
+  EXPECT_EQ(fast, plain_fast) << "line \"" << text << "\"";
   EXPECT_EQ(exact, plain) << "line \"" << text << "\"";
 }
 
@@ -85,9 +91,10 @@ TEST(LookUpFile, KnownCases) {
   };
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> line = line_bytes(c.line);
-    compare::LookupAnswer fast = index.look_up(table.block, table.end, line);
-    if (!fast.name_matched) fast.matched_line = 0;
-    EXPECT_EQ(fast, c.answer) << c.line;
+    compare::LookupAnswer exact =
+        compare::exact_lookup(table.block, table.end, line, c.line.size());
+    if (!exact.name_matched) exact.matched_line = 0;
+    EXPECT_EQ(exact, c.answer) << c.line;
     expect_same(index, table, c.line);
   }
 }
@@ -99,7 +106,7 @@ TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
   compare::LookupIndex index;
   expect_same(index, table, "TWELVE CHARS");
   const compare::LookupAnswer answer =
-      index.look_up(table.block, table.end, line_bytes("TWELVE CHARS"));
+      compare::exact_lookup(table.block, table.end, line_bytes("TWELVE CHARS"), 12);
   EXPECT_TRUE(answer.found);
   EXPECT_TRUE(answer.name_matched);
   EXPECT_EQ(answer.matched_line, 2u);
@@ -223,6 +230,76 @@ TEST(LookUpFile, TablesOfManySizesWithOneIndex) {
       }
     }
   }
+}
+
+// A scanned location walked in the order of its table, as a comparison walks it: most lines
+// stand right behind the last one found; others were removed, added or changed; some keys
+// stand inside the long names of other lines as well, ahead of their own line; lines repeat;
+// and some scanned lines are only the end of a table line, which leaves the line expected next
+// right behind it. Tables of a few lines are searched exactly, larger ones get an index.
+TEST(LookUpFile, LinesInTheOrderOfTheirTable) {
+  std::mt19937 random(20261224);
+  const auto pick = [&random](std::string_view from, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += from[random() % from.size()];
+    return text;
+  };
+  const auto key = [&pick] { return pick("ABCDEFGHIJ0123", 8) + " " + pick("TXC", 3) + " "; };
+  const auto details = [&pick] { return pick(" 0123456789,", 13) + " 01-02-99  3:04p"; };
+  compare::LookupIndex index;
+  for (int round = 0; round < 200; ++round) {
+    const int count = 1 + static_cast<int>(random() % (round % 10 == 0 ? 400 : 40));
+    Table table(static_cast<std::size_t>(count) * 90 + 400);
+    std::vector<std::string> lines;
+    std::vector<std::string> later_keys;  // keys of lines further down, for long names to hold
+    for (int i = 0; i < count; ++i) later_keys.push_back(key());
+    for (int i = 0; i < count; ++i) {
+      std::string line = later_keys[static_cast<std::size_t>(i)] + details();
+      if (random() % 5 == 0) {
+        const std::string& held = later_keys[random() % later_keys.size()];
+        line += " see " + held + "notes.txt";
+      }
+      if (random() % 20 == 0 && !lines.empty()) line = lines.back();  // the same line twice
+      table.add(line);
+      lines.push_back(line);
+    }
+    ASSERT_LT(table.end + 300, table.block.size());
+    index.invalidate();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      switch (random() % 11) {
+        case 0:  // removed from the scanned location
+          break;
+        case 1:  // a file the table lacks, then the line
+          expect_same(index, table, key() + details());
+          expect_same(index, table, line);
+          break;
+        case 2:  // the same file with other details
+          expect_same(index, table, line.substr(0, 13) + details());
+          break;
+        case 3:  // the end of the line only
+          expect_same(index, table, line.substr(1 + random() % (line.size() - 1)));
+          break;
+        case 6:  // the line without its end (a long name left out, say)
+          expect_same(index, table, line.substr(0, random() % line.size()));
+          break;
+        case 4:  // the line's key, which may stand inside a long name further up
+          expect_same(index, table, later_keys[random() % later_keys.size()] + details());
+          expect_same(index, table, line);
+          break;
+        case 5:  // the line, and the line again
+          expect_same(index, table, line);
+          expect_same(index, table, line);
+          break;
+        default:
+          expect_same(index, table, line);
+      }
+    }
+  }
+  // Every way of answering was taken.
+  EXPECT_GT(index.expected_hits(), 3000u);
+  EXPECT_GT(index.exact_lookups(), 500u);
+  EXPECT_GT(index.builds(), 10u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LookUpFile, RandomTables,

@@ -1,0 +1,91 @@
+// Sixteen bytes looked at together: one load, then a bit for each byte that equals a value.
+// With SSE2 (every x86-64) a chunk is one vector register; elsewhere two 64-bit words stand in
+// for it, with the same answers.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace bytes {
+
+inline constexpr std::size_t ChunkBytes = 16;
+
+// Bit i stands for byte i of a chunk.
+using ChunkMask = std::uint32_t;
+
+// The high bit of every byte of `word` that is zero, and no other bit.
+inline std::uint64_t zero_bytes(std::uint64_t word) {
+  constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((word & Low7) + Low7) | word | Low7);
+}
+
+// Eight bytes as one word, the first byte in the lowest bits on any machine.
+inline std::uint64_t load_word(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+namespace detail {
+
+// The high bits of a zero_bytes answer gathered into the low eight bits, byte 0 first.
+inline ChunkMask gather_high_bits(std::uint64_t high_bits) {
+  return static_cast<ChunkMask>(((high_bits >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// The portable form, on any machine; the vector form must give the same answers.
+class WordChunk {
+ public:
+  explicit WordChunk(const std::uint8_t* at) : low_(load_word(at)), high_(load_word(at + 8)) {}
+  void store(std::uint8_t* to) const {
+    store_word(to, low_);
+    store_word(to + 8, high_);
+  }
+  ChunkMask equal(std::uint8_t value) const {
+    const std::uint64_t all = 0x0101010101010101ULL * value;
+    return gather_high_bits(zero_bytes(low_ ^ all)) | gather_high_bits(zero_bytes(high_ ^ all))
+                                                          << 8;
+  }
+
+ private:
+  static void store_word(std::uint8_t* to, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::memcpy(to, &word, sizeof word);
+  }
+
+  std::uint64_t low_;
+  std::uint64_t high_;
+};
+
+#if defined(__SSE2__)
+class VectorChunk {
+ public:
+  explicit VectorChunk(const std::uint8_t* at)
+      : bytes_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) {}
+  void store(std::uint8_t* to) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes_); }
+  ChunkMask equal(std::uint8_t value) const {
+    return static_cast<ChunkMask>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(value)))));
+  }
+
+ private:
+  __m128i bytes_;
+};
+#endif
+
+}  // namespace detail
+
+#if defined(__SSE2__)
+using Chunk = detail::VectorChunk;
+#else
+using Chunk = detail::WordChunk;
+#endif
+
+}  // namespace bytes
