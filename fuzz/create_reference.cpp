@@ -37,6 +37,7 @@ std::string make_listing(fuzz::Input& in) {
 std::string expected_reference(const std::string& listing_text) {
   constexpr std::size_t Piece = 4093;
   std::array<std::uint8_t, Piece> buffer{};
+  bytes::ByteMarks marks;
   std::uint16_t pos = 0, end = 0, line_length = 0;
   bool last_fill = false;
   std::size_t offset = 0;
@@ -47,9 +48,10 @@ std::string expected_reference(const std::string& listing_text) {
     pos = 0;
     end = static_cast<std::uint16_t>(got);
     last_fill = got < Piece;
+    marks.mark(std::span(buffer).first(got));
   };
   refill();
-  const listing::detail::ChannelView channel{buffer, pos, end, last_fill, line_length};
+  const listing::detail::ChannelView channel{buffer, marks, pos, end, last_fill, line_length};
   std::array<std::uint8_t, listing::LineBufferBytes> line{};
   std::string reference;
   while (listing::detail::read_channel_line(line, true, channel, refill)) {

@@ -34,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t terminator = creating_reference ? Cr : 0;
   const auto file = in.rest();
 
-  // The channel's buffer is filled a piece at a time; a short piece marks the last.
-  std::array<std::uint8_t, 256> buffer{};
+  // The channel's buffer is filled a piece at a time; a short piece marks the last. The
+  // buffer ends with the piece, or has room behind it, as the program's two channels have.
+  std::array<std::uint8_t, 512> buffer{};
+  const std::size_t buffer_size = (flags & 4) != 0 ? buffer.size() : piece;
+  bytes::ByteMarks marks;
   std::uint16_t pos = 0, end = 0, line_length = 0;
   bool last_fill = false;
   std::size_t offset = 0;
@@ -46,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pos = 0;
     end = static_cast<std::uint16_t>(got);
     last_fill = got < piece;
+    marks.mark(std::span(buffer).first(got));
   };
   refill();
-  const listing::detail::ChannelView channel{std::span(buffer.data(), piece), pos, end, last_fill,
-                                             line_length};
+  const listing::detail::ChannelView channel{
+      std::span(buffer.data(), buffer_size), marks, pos, end, last_fill, line_length};
 
   std::array<std::uint8_t, LineBufferBytes> line{};
   std::size_t lines = 0;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "bytes/byte_marks.h"
 #include "console/console.h"
 #include "data_area/command_state.h"
 #include "data_area/file_state.h"
@@ -76,7 +77,10 @@ struct Driftdet {
   compare::LookupIndex lookup_index;
 
   std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
-  std::array<std::uint8_t, LineBufferBytes> line_buffer{};      // LineBuffer
+  // Where the lines of the pieces in ListBlock and SearchBuffer end, marked as they are read.
+  bytes::ByteMarks list_marks;
+  bytes::ByteMarks search_marks;
+  std::array<std::uint8_t, LineBufferBytes> line_buffer{};  // LineBuffer
 };
 
 }  // namespace data_area

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "bytes/byte_marks.h"
 #include "bytes/chunk.h"
 #include "listing/line_format.h"
 
@@ -29,14 +30,60 @@ inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
   return n;
 }
 
-// A channel's buffer and its position fields in FileState.
+// A channel's buffer, the marks of its piece, and its position fields in FileState.
 struct ChannelView {
   std::span<const std::uint8_t> buffer;
+  const bytes::ByteMarks& marks;
   std::uint16_t& pos;
   std::uint16_t& end;
   bool& last_fill;
   std::uint16_t& line_length;
 };
+
+// The line at channel.pos when the piece holds it whole and its LF stands within the first 256
+// bytes: the common case, with no branch on the line's length but for each 64 bytes. Copies
+// 64 bytes at a time, so the line's text and up to 63 bytes behind its LF land in LineBuffer,
+// where nothing reads behind the LF. False when the line is not so: LineBuffer may then hold
+// some of its bytes, and the general reading starts afresh.
+inline bool read_marked_line(LineBuffer line, bool keep_cr, ChannelView channel) {
+  constexpr std::size_t Window = 64;
+  constexpr std::size_t Reach = 256;  // the bytes a line of LineBuffer can take this way
+  const std::size_t pos = channel.pos;
+  if (pos >= channel.end) return false;
+  std::size_t at = 0;
+  std::uint64_t lfs = 0;
+  for (;;) {
+    if (at == Reach || pos + at + Window > channel.buffer.size()) return false;
+    for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
+      bytes::Chunk(channel.buffer.data() + pos + at + part).store(line.data() + at + part);
+    }
+    lfs = channel.marks.lfs_from(pos + at);
+    if (lfs != 0) break;
+    at += Window;
+  }
+  const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
+  // A CR right before the LF belongs to the line end.
+  const std::size_t stored = lf > 0 && line[lf - 1] == Cr ? lf - 1 : lf;
+  std::size_t length = stored;
+  for (std::size_t from = 0; from < stored; from += Window) {
+    const std::size_t within = std::min(Window, stored - from);
+    std::uint64_t ends = channel.marks.ends_from(pos + from);
+    if (within < Window) ends &= (std::uint64_t{1} << within) - 1;
+    if (ends == 0) continue;
+    if (length == stored) length = from + static_cast<std::size_t>(std::countr_zero(ends));
+    if (keep_cr) break;
+    // CRs inside the text become zero bytes.
+    for (; ends != 0; ends &= ends - 1) {
+      const std::size_t byte = from + static_cast<std::size_t>(std::countr_zero(ends));
+      if (line[byte] == Cr) line[byte] = 0;
+    }
+  }
+  line[stored] = keep_cr ? Cr : 0;
+  line[stored + 1] = Lf;
+  channel.pos = static_cast<std::uint16_t>(pos + lf + 1);
+  channel.line_length = static_cast<std::uint16_t>(length);
+  return true;
+}
 
 // Reads one line into LineBuffer: its text (at most 298 bytes; the rest up to the LF is
 // dropped), the end byte (CR with keep_cr, zero otherwise) and LF. A CR right before the LF
@@ -45,11 +92,11 @@ struct ChannelView {
 // last line without LF is dropped. `refill` fills the buffer again (it does not return on
 // a read error). The text's length up to its first end byte goes to line_length.
 //
-// Lines are short and this runs for every line of both files, so the line is copied sixteen
-// bytes at a time while the same look finds its LF and its first CR or zero byte. Bytes of
-// the piece behind the LF may land in LineBuffer behind the line's LF, where nothing reads.
+// The other lines (across the end of a piece, or long ones) are copied sixteen bytes at a
+// time while the same look finds their LF and first CR or zero byte.
 template <class Refill>
 bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refill refill) {
+  if (read_marked_line(line, keep_cr, channel)) return true;
   constexpr std::size_t NoEnd = static_cast<std::size_t>(-1);
   std::size_t stored = 0;         // text bytes put into LineBuffer (up to two past the limit)
   std::size_t checked = 0;        // how many of them, from the first, were looked at for an end

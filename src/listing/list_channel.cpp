@@ -30,13 +30,14 @@ void fill_list_block(data_area::Driftdet& dd) {
     read_error(dd);
   }
   files.list_end = got.value;
+  dd.list_marks.mark(dd.list_block.first(files.list_end));
   if (got.value < ListPieceBytes) files.list_last_fill = true;
 }
 
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
   FileState& files = dd.files;
-  const detail::ChannelView channel{dd.list_block, files.list_pos, files.list_end,
-                                    files.list_last_fill, files.line_length};
+  const detail::ChannelView channel{dd.list_block,  dd.list_marks,        files.list_pos,
+                                    files.list_end, files.list_last_fill, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });
 }

@@ -24,6 +24,9 @@ constexpr int InjectedReadError = EIO;
 constexpr int InjectedFullDisk = ENOSPC;
 constexpr int InjectedFlushError = EIO;
 
+// Every this many bytes written to a file, a flush of them begins in the background.
+constexpr std::size_t WritebackBytes = 4 << 20;
+
 void store_word(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -118,7 +121,7 @@ int Dos::host_fd(Handle handle) const {
 DosResult<Handle> Dos::take_handle(int fd, std::string path, std::string_view name) {
   for (Handle h = FirstFileHandle; h < handles_.size(); ++h) {
     if (handles_[h].fd == FreeHandle) {
-      handles_[h] = OpenFile{fd, std::move(path), std::string(name)};
+      handles_[h] = OpenFile{fd, std::move(path), std::string(name), ++opened_};
       return {h, 0};
     }
   }
@@ -211,6 +214,12 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
     if (n < 0) return Result::failure(failed(DosCall::Write, handle, dos_error::WriteFault, errno));
     put += static_cast<std::size_t>(n);
   }
+  OpenFile& file = handles_[handle];
+  file.unsent += put;
+  if (file.unsent >= WritebackBytes) {
+    writeback_.start(file.serial, fd);
+    file.unsent = 0;
+  }
   // A short count is no DOS error, but the program will report it as one.
   if (put < asked) failed(DosCall::Write, handle, dos_error::WriteFault, short_because);
   return {static_cast<std::uint16_t>(put), 0};
@@ -220,10 +229,15 @@ DosStatus Dos::close(Handle handle) {
   const int fd = host_fd(handle);
   if (fd < 0) return DosStatus{failed(DosCall::Close, handle, dos_error::InvalidHandle)};
   const std::string name = std::move(handles_[handle].name);
+  // A background flush that failed since the last commit: the data may not be on the disk.
+  const int flush_error = writeback_.finish(handles_[handle].serial);
   handles_[handle] = OpenFile{};
   const bool injected = faults_.next_fails(DosCall::Close);
   if (::close(fd) != 0) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, errno)};
+  }
+  if (flush_error != 0) {
+    return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, flush_error)};
   }
   if (injected) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, InjectedFlushError)};
@@ -236,6 +250,9 @@ DosStatus Dos::commit(Handle handle) {
   if (fd < 0) return DosStatus{failed(DosCall::Commit, handle, dos_error::InvalidHandle)};
   if (faults_.next_fails(DosCall::Commit)) {
     return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, InjectedFlushError)};
+  }
+  if (const int error = writeback_.finish(handles_[handle].serial); error != 0) {
+    return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, error)};
   }
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, errno)};

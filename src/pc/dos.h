@@ -18,6 +18,7 @@
 #include "pc/frontend.h"
 #include "pc/host_files.h"
 #include "pc/video.h"
+#include "pc/writeback.h"
 
 namespace pc {
 
@@ -132,9 +133,11 @@ class Dos {
     std::uint32_t size = 0;
   };
   struct OpenFile {
-    int fd = -1;       // the host descriptor; -1 for a free handle, -2 for a device
-    std::string path;  // the host path it was opened by; empty: no folder to flush
-    std::string name;  // the DOS name it was opened by
+    int fd = -1;               // the host descriptor; -1 for a free handle, -2 for a device
+    std::string path;          // the host path it was opened by; empty: no folder to flush
+    std::string name;          // the DOS name it was opened by
+    std::uint64_t serial = 0;  // names the open file to the Writeback
+    std::size_t unsent = 0;    // bytes written since the last background flush began
   };
   struct Attached {
     std::string name;
@@ -156,8 +159,11 @@ class Dos {
   Frontend& frontend_;
   std::string current_directory_;
   std::array<OpenFile, 20> handles_{};
+  std::uint64_t opened_ = 0;  // files opened so far: the next one's serial
   std::array<std::uint8_t, 256> prefix_{};
   std::vector<FoundEntry> found_;
+  // Last of the members: it finishes its flushes while the descriptors are still open.
+  Writeback writeback_;
   std::size_t found_next_ = 0;
   FaultPlan faults_;
   std::optional<DosFailure> last_failure_;

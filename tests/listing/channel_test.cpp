@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,50 @@ TEST_F(ChannelTest, SearchLinesStraddlingFillsAreDeliveredWhole) {
   const std::string bytes = mixed_lines(100000);
   open(Channel::Search, bytes);
   EXPECT_EQ(read_all(Channel::Search), expected_lines(bytes, 0));
+}
+
+// Lines whose LF stands on either side of each 64-byte step of the reader, up to past the
+// longest line kept, with CRs and zero bytes inside them in each step: every byte of the text
+// as it must be, CRs inside turned to zero bytes unless kept, and the length to the first.
+TEST_F(ChannelTest, LinesOfEveryStepReadWholeWithTheirCrsAndZeros) {
+  std::vector<std::string> texts;
+  for (const std::size_t length :
+       {0, 1, 62, 63, 64, 65, 127, 128, 129, 191, 192, 255, 256, 257, 297, 298, 299, 320}) {
+    for (const int inner : {0, 1, 2}) {
+      std::string text(length, 'k');
+      for (std::size_t at = 5; inner != 0 && at < length; at += 60) {
+        text[at] = inner == 1 ? '\r' : static_cast<char>(at % 2 == 0 ? '\r' : '\0');
+      }
+      texts.push_back(text);
+    }
+  }
+  std::string bytes;
+  for (std::size_t n = 0; n < texts.size(); ++n) bytes += texts[n] + (n % 3 == 0 ? "\n" : "\r\n");
+  for (const Channel channel : {Channel::List, Channel::Search}) {
+    for (const bool keep_cr : {false, true}) {
+      if (channel == Channel::Search && keep_cr) continue;  // the search channel never keeps them
+      SCOPED_TRACE(keep_cr);
+      open(channel, bytes);
+      if (channel == Channel::List) {
+        listing::fill_list_block(dd);
+      } else {
+        listing::fill_search_buffer(dd);
+      }
+      for (std::string text : texts) {
+        const bool got = channel == Channel::List ? listing::read_scanned_line(dd, keep_cr)
+                                                  : listing::read_searched_line(dd);
+        ASSERT_TRUE(got);
+        if (text.size() > LineTextLimit) text.resize(LineTextLimit);
+        const std::size_t first_end = std::min(text.find('\r'), text.find('\0'));
+        EXPECT_EQ(dd.files.line_length, std::min(first_end, text.size())) << text.size();
+        if (!keep_cr) std::replace(text.begin(), text.end(), '\r', '\0');
+        const std::string expected = text + (keep_cr ? '\r' : '\0') + '\n';
+        EXPECT_EQ(std::string(dd.line_buffer.begin(), dd.line_buffer.begin() + expected.size()),
+                  expected);
+      }
+      if (channel == Channel::List) listing::close_scanned_file(dd);
+    }
+  }
 }
 
 TEST_F(ChannelTest, LastLineWithoutLfIsNotDelivered) {
