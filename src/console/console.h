@@ -101,6 +101,7 @@ class Console {
  private:
   void control(std::uint8_t byte);
   void write_cell(std::uint8_t character);
+  void print_plain(std::span<const std::uint8_t> characters);
 
   pc::Pc& pc_;
   ConsoleLinks links_;

@@ -1,6 +1,7 @@
 // The screen writer: InlineText, characters, cursor and clearing.
 #include "console/console.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/decimal_digits.h"
@@ -105,11 +106,65 @@ void Console::put_char(std::uint8_t byte) {
   print_inline(text);
 }
 
-void Console::print_string(std::span<const std::uint8_t> text) {
-  for (const std::uint8_t byte : text) {
-    if (byte == 0) break;
-    put_char(byte);
+namespace {
+
+// A byte that put_char writes as a character: neither a control nor the attribute byte.
+bool plain(std::uint8_t byte) {
+  switch (byte) {
+    case control::Attribute:
+    case control::Cls:
+    case control::Home:
+    case control::NewLine:
+    case control::Down:
+    case control::Up:
+    case control::Left:
+    case control::Right:
+    case control::Keep:
+    case control::End:
+      return false;
+    default:
+      return true;
   }
+}
+
+}  // namespace
+
+void Console::print_string(std::span<const std::uint8_t> text) {
+  // Each byte as put_char writes it; runs of plain characters go into screen memory a row's
+  // piece at a time, with the same cells, cursor and run-on rows as byte by byte.
+  for (std::size_t at = 0; at < text.size() && text[at] != 0;) {
+    std::size_t end = at;
+    while (end < text.size() && plain(text[end])) ++end;
+    if (end == at || attribute_pending_ || snow_wait_) {
+      put_char(text[at]);
+      ++at;
+      continue;
+    }
+    print_plain(text.subspan(at, end - at));
+    at = end;
+  }
+}
+
+void Console::print_plain(std::span<const std::uint8_t> characters) {
+  while (!characters.empty()) {
+    const std::size_t room = cursor_.column <= LastColumn ? LastColumn + 1 - cursor_.column : 1;
+    const std::size_t count = std::min(room, characters.size());
+    pc_.video.poke_cells(screen_segment_, cursor_.offset, characters.first(count), text_attribute_);
+    const auto last = static_cast<std::uint8_t>(cursor_.column + count - 1);
+    if (last == LastColumn && cursor_.row <= LastRow) rows_run_on_.set(cursor_.row);
+    cursor_.offset = static_cast<std::uint16_t>(cursor_.offset + 2 * count);
+    cursor_.column = static_cast<std::uint8_t>(last + 1);
+    characters = characters.subspan(count);
+    if (cursor_.column > LastColumn) {
+      // Byte by byte, each character leaves the hardware cursor behind it, and the new line
+      // starts from where the one before the last left it; a row's only character finds it
+      // where the text before left it.
+      if (count > 1) pc_.video.set_cursor(cursor_.row, last);
+      newline();
+    }
+  }
+  keep_cursor_ = true;
+  set_cursor(cursor_.row, cursor_.column);
 }
 
 void Console::print_string(std::string_view text) {

@@ -55,6 +55,18 @@ void Video::poke_cell(std::uint16_t segment, std::uint16_t offset, std::uint8_t 
   changed();
 }
 
+void Video::poke_cells(std::uint16_t segment, std::uint16_t offset,
+                       std::span<const std::uint8_t> characters, std::uint8_t attribute) {
+  auto screen = memory(segment);
+  for (const std::uint8_t character : characters) {
+    if (offset + 1 >= ScreenBytes) break;
+    screen[offset] = character;
+    screen[offset + 1] = attribute;
+    offset = static_cast<std::uint16_t>(offset + 2);
+  }
+  changed();
+}
+
 std::uint8_t Video::peek(std::uint16_t segment, std::uint16_t offset) const {
   if (offset >= ScreenBytes) return 0;
   return memory(segment)[offset];

@@ -41,6 +41,10 @@ class Video {
   void poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
   void poke_cell(std::uint16_t segment, std::uint16_t offset, std::uint8_t character,
                  std::uint8_t attribute);
+  // The characters into consecutive cells from `offset` on, all in one attribute: what
+  // poke_cell does for each, with one change for the front end to see.
+  void poke_cells(std::uint16_t segment, std::uint16_t offset,
+                  std::span<const std::uint8_t> characters, std::uint8_t attribute);
   std::uint8_t peek(std::uint16_t segment, std::uint16_t offset) const;
 
   // INT 10h services.

@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "console_fixture.h"
 #include "support/screen.h"
@@ -247,6 +251,59 @@ TEST_F(ScreenWriter, DrawRunsRepeatsEachCharacter) {
   EXPECT_EQ(screen_cursor(), (std::pair{2, 6}));
   EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{2, 2}));
   EXPECT_TRUE(con.keep_cursor());
+}
+
+}  // namespace
+
+namespace {
+
+// A console of its own for each side of a comparison.
+struct Side : test::ConsoleTest {
+  void TestBody() override {}
+};
+
+void expect_same(const test::ConsoleTest& a, const test::ConsoleTest& b, const std::string& what) {
+  ASSERT_TRUE(std::ranges::equal(a.pc.video.displayed(), b.pc.video.displayed())) << what;
+  EXPECT_EQ(a.pc.video.cursor(), b.pc.video.cursor()) << what;
+  EXPECT_EQ(a.con.screen_cursor(), b.con.screen_cursor()) << what;
+  EXPECT_EQ(a.con.rows_run_on(), b.con.rows_run_on()) << what;
+  EXPECT_EQ(a.con.keep_cursor(), b.con.keep_cursor()) << what;
+  EXPECT_EQ(a.con.attribute_pending(), b.con.attribute_pending()) << what;
+  EXPECT_EQ(a.con.text_attribute(), b.con.text_attribute()) << what;
+}
+
+// One console writes a text with print_string, the other byte by byte with put_char, from the
+// same state: the screens and everything the writers show must agree.
+TEST(PrintString, DrawsWhatPutCharDrawsByteByByte) {
+  std::mt19937 random(1625);
+  Side whole;
+  Side bytewise;
+  // Mostly plain characters, with controls and the attribute byte among them, from starting
+  // points at the ends of rows, on the last row, and with the cursor parked.
+  constexpr std::array<std::uint8_t, 6> Special{0x0D, 0xFF, 0xFE, 0xEB, 0xFC, 0x00};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::uint8_t> text(random() % 200);
+    for (std::uint8_t& byte : text) {
+      byte = random() % 40 == 0 ? Special[random() % Special.size()]
+                                : static_cast<std::uint8_t>(0x20 + random() % 0x60);
+    }
+    const auto row = static_cast<std::uint8_t>(std::array{0, 12, 23, 24}[random() % 4]);
+    const auto column = static_cast<std::uint8_t>(std::array{0, 1, 40, 78, 79}[random() % 5]);
+    const bool parked = random() % 3 == 0;
+    const bool cleared = random() % 50 == 0;
+    for (Side* side : {&whole, &bytewise}) {
+      if (cleared) side->con.clear_screen();
+      side->con.set_cursor(row, column);
+      if (parked) side->con.park_cursor();
+    }
+    whole.con.print_string(text);
+    for (const std::uint8_t byte : text) {
+      if (byte == 0) break;
+      bytewise.con.put_char(byte);
+    }
+    expect_same(whole, bytewise, "round " + std::to_string(round));
+    if (testing::Test::HasFailure()) return;
+  }
 }
 
 }  // namespace
