@@ -5,7 +5,8 @@
 //
 //   compare_bench [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]
 //                 default sizes 100000 1000000 5000000 (bench/run_compare.sh)
-//   compare_bench --pair FILES DIR     only writes DIR/DD1.REF and DIR/DD2.REF
+//   compare_bench --pair FILES DIR [CHANGED]   only writes DIR/DD1.REF and DIR/DD2.REF, with
+//                 that share of files changed (0.01; added and removed stay 0.01), to profile
 //
 // Each figure is the best of the rounds. With --before, another driftdet binary is timed
 // beside in the same rounds, and the reports of the two are compared byte for byte: the
@@ -164,7 +165,7 @@ Options parse(int argc, char** argv) {
   if (at >= argc || argv[at][0] == '-') {
     std::fprintf(stderr,
                  "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n"
-                 "       %s --pair FILES DIR\n",
+                 "       %s --pair FILES DIR [CHANGED]\n",
                  argv[0], argv[0]);
     std::exit(2);
   }
@@ -177,9 +178,10 @@ Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--pair") {
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--pair") {
     bench::PairShape shape;
     shape.files = std::strtoull(argv[2], nullptr, 10);
+    if (argc == 5) shape.changed = std::strtod(argv[4], nullptr);
     bench::write_pair((fs::path(argv[3]) / "DD1.REF").string(),
                       (fs::path(argv[3]) / "DD2.REF").string(), shape);
     return 0;

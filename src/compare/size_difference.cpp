@@ -12,7 +12,7 @@ using namespace console::literals;
 
 void print_grouped_number(console::Console& console, std::uint64_t value) {
   const GroupedNumber number = grouped_number(value);
-  for (std::size_t i = 0; number.text[i] != 0; ++i) console.put_char(number.text[i]);
+  console.print_string(number.text);
 }
 
 void print_size_difference(data_area::Driftdet& dd) {

@@ -1,6 +1,7 @@
 #include "pc/video.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace pc {
@@ -96,18 +97,18 @@ void Video::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t t
   const int height = bottom - top + 1;
   if (lines == 0 || lines >= height) lines = static_cast<std::uint8_t>(height);
   auto screen = memory(displayed_segment());
+  // Row by row: the window's part of each row is one piece of memory.
+  const auto width = static_cast<std::size_t>(right - left + 1) * 2;
   for (int row = top; row <= bottom; ++row) {
+    std::uint8_t* to = screen.data() + cell_offset(row, left);
     const int from = row + lines;
-    for (int column = left; column <= right; ++column) {
-      const int to_cell = cell_offset(row, column);
-      if (from <= bottom) {
-        const int from_cell = cell_offset(from, column);
-        screen[to_cell] = screen[from_cell];
-        screen[to_cell + 1] = screen[from_cell + 1];
-      } else {
-        screen[to_cell] = ' ';
-        screen[to_cell + 1] = attribute;
-      }
+    if (from <= bottom) {
+      std::memmove(to, screen.data() + cell_offset(from, left), width);
+      continue;
+    }
+    for (std::size_t at = 0; at < width; at += 2) {
+      to[at] = ' ';
+      to[at + 1] = attribute;
     }
   }
   changed();

@@ -1,5 +1,6 @@
 #include "report/capture_rules.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace report {
@@ -23,6 +24,16 @@ class Output {
   void append(std::uint8_t byte) {
     if (fill_ < out_.size()) out_[fill_++] = byte;
   }
+  // The first `count` cells of a screen line, as far as there is room.
+  template <class Line>
+  void append_cells(const Line& line, int count) {
+    if (count <= 0) return;
+    const std::size_t room = out_.size() - fill_;
+    const std::size_t cells = std::min(static_cast<std::size_t>(count), room);
+    for (std::size_t cell = 0; cell < cells; ++cell)
+      out_[fill_ + cell] = line.at(static_cast<int>(cell));
+    fill_ += cells;
+  }
   void end_line() {
     append('\r');
     append('\n');
@@ -41,8 +52,10 @@ struct ScreenLine {
   int last;
 
   int cells() const { return (last - first + 1) * pc::ScreenColumns; }
+  // The rows of a line follow each other in screen memory, a character and its attribute
+  // for each cell.
   std::uint8_t at(int cell) const {
-    return char_at(screen, first + cell / pc::ScreenColumns, cell % pc::ScreenColumns);
+    return screen[static_cast<std::size_t>(pc::cell_offset(first, 0) + 2 * cell)];
   }
   // The number of cells up to its last one that is not a blank.
   int text_length() const {
@@ -72,8 +85,7 @@ bool is_changed_file_line(const ScreenLine& line) {
 
 // Everything before the line's final full stop, which ends its text.
 void capture_changed_file_line(const ScreenLine& line, Output& out) {
-  const int before_full_stop = line.text_length() - 1;
-  for (int cell = 0; cell < before_full_stop; ++cell) out.append(line.at(cell));
+  out.append_cells(line, line.text_length() - 1);
 }
 
 // One report line by the capture steps, from column 0 of `row`: it ends where its end mark
