@@ -101,7 +101,9 @@ class Console {
  private:
   void control(std::uint8_t byte);
   void write_cell(std::uint8_t character);
-  void print_plain(std::span<const std::uint8_t> characters);
+  // Characters (no controls) into consecutive cells from the cursor on, as write_cell puts
+  // each; `cursor_follows`: as put_char puts each, which leaves the hardware cursor behind it.
+  void draw_plain(std::span<const std::uint8_t> characters, bool cursor_follows);
 
   pc::Pc& pc_;
   ConsoleLinks links_;

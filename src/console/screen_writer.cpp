@@ -10,13 +10,49 @@ namespace console {
 namespace {
 constexpr std::uint8_t LastRow = 24;
 constexpr std::uint8_t LastColumn = 79;
+
+// A byte that is written as a character: neither a control, the attribute byte nor the end.
+bool plain(std::uint8_t byte) {
+  switch (byte) {
+    case control::Attribute:
+    case control::Cls:
+    case control::Home:
+    case control::NewLine:
+    case control::Down:
+    case control::Up:
+    case control::Left:
+    case control::Right:
+    case control::Keep:
+    case control::End:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// How many bytes from the start of `text` are plain.
+std::size_t plain_run(std::span<const std::uint8_t> text) {
+  std::size_t end = 0;
+  while (end < text.size() && plain(text[end])) ++end;
+  return end;
+}
+
 }  // namespace
 
 void Console::print_inline(InlineText text) {
   keep_cursor_ = false;
-  for (const std::uint8_t byte : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::uint8_t byte = text[at];
     if (byte == control::End && !attribute_pending_) break;
+    // A run of characters goes in as write_byte would write each.
+    if (const std::size_t run = plain_run(text.subspan(at));
+        run > 0 && !attribute_pending_ && !snow_wait_) {
+      draw_plain(text.subspan(at, run), false);
+      at += run;
+      continue;
+    }
     write_byte(byte);
+    ++at;
   }
   // The end of the view is the text's terminating zero. A text ending in FFh leaves
   // AttributePending on: the next byte written takes it, as in one long text.
@@ -106,46 +142,25 @@ void Console::put_char(std::uint8_t byte) {
   print_inline(text);
 }
 
-namespace {
-
-// A byte that put_char writes as a character: neither a control nor the attribute byte.
-bool plain(std::uint8_t byte) {
-  switch (byte) {
-    case control::Attribute:
-    case control::Cls:
-    case control::Home:
-    case control::NewLine:
-    case control::Down:
-    case control::Up:
-    case control::Left:
-    case control::Right:
-    case control::Keep:
-    case control::End:
-      return false;
-    default:
-      return true;
-  }
-}
-
-}  // namespace
-
 void Console::print_string(std::span<const std::uint8_t> text) {
-  // Each byte as put_char writes it; runs of plain characters go into screen memory a row's
-  // piece at a time, with the same cells, cursor and run-on rows as byte by byte.
+  // Each byte as put_char writes it; a run of characters goes in as put_char would write each.
   for (std::size_t at = 0; at < text.size() && text[at] != 0;) {
-    std::size_t end = at;
-    while (end < text.size() && plain(text[end])) ++end;
-    if (end == at || attribute_pending_ || snow_wait_) {
+    const std::size_t run = plain_run(text.subspan(at));
+    if (run == 0 || attribute_pending_ || snow_wait_) {
       put_char(text[at]);
       ++at;
       continue;
     }
-    print_plain(text.subspan(at, end - at));
-    at = end;
+    draw_plain(text.subspan(at, run), true);
+    keep_cursor_ = true;
+    set_cursor(cursor_.row, cursor_.column);
+    at += run;
   }
 }
 
-void Console::print_plain(std::span<const std::uint8_t> characters) {
+void Console::draw_plain(std::span<const std::uint8_t> characters, bool cursor_follows) {
+  // A row's piece at a time, with the cells, the cursors and the run-on rows that writing
+  // each character by itself gives.
   while (!characters.empty()) {
     const std::size_t room = cursor_.column <= LastColumn ? LastColumn + 1 - cursor_.column : 1;
     const std::size_t count = std::min(room, characters.size());
@@ -156,15 +171,13 @@ void Console::print_plain(std::span<const std::uint8_t> characters) {
     cursor_.column = static_cast<std::uint8_t>(last + 1);
     characters = characters.subspan(count);
     if (cursor_.column > LastColumn) {
-      // Byte by byte, each character leaves the hardware cursor behind it, and the new line
-      // starts from where the one before the last left it; a row's only character finds it
-      // where the text before left it.
-      if (count > 1) pc_.video.set_cursor(cursor_.row, last);
+      // The new line at the end of the row starts from the hardware cursor: put_char leaves it
+      // behind each character, so there it stands behind the one before the last (a row's
+      // only character finds it where the text before left it).
+      if (cursor_follows && count > 1) pc_.video.set_cursor(cursor_.row, last);
       newline();
     }
   }
-  keep_cursor_ = true;
-  set_cursor(cursor_.row, cursor_.column);
 }
 
 void Console::print_string(std::string_view text) {

@@ -262,24 +262,28 @@ struct Side : test::ConsoleTest {
   void TestBody() override {}
 };
 
-void expect_same(const test::ConsoleTest& a, const test::ConsoleTest& b, const std::string& what) {
+void expect_same(const test::ConsoleTest& a, const test::ConsoleTest& b, const std::string& what,
+                 bool with_keep = true) {
   ASSERT_TRUE(std::ranges::equal(a.pc.video.displayed(), b.pc.video.displayed())) << what;
   EXPECT_EQ(a.pc.video.cursor(), b.pc.video.cursor()) << what;
   EXPECT_EQ(a.con.screen_cursor(), b.con.screen_cursor()) << what;
   EXPECT_EQ(a.con.rows_run_on(), b.con.rows_run_on()) << what;
-  EXPECT_EQ(a.con.keep_cursor(), b.con.keep_cursor()) << what;
+  if (with_keep) {
+    EXPECT_EQ(a.con.keep_cursor(), b.con.keep_cursor()) << what;
+  }
   EXPECT_EQ(a.con.attribute_pending(), b.con.attribute_pending()) << what;
   EXPECT_EQ(a.con.text_attribute(), b.con.text_attribute()) << what;
 }
 
 // One console writes a text with print_string, the other byte by byte with put_char, from the
 // same state: the screens and everything the writers show must agree.
-TEST(PrintString, DrawsWhatPutCharDrawsByteByByte) {
+// Texts of mostly plain characters, with controls, the attribute byte and zeros among them,
+// drawn from starting points at the ends of rows, on the last row, and with the cursor parked.
+template <class Draw, class DrawBytewise>
+void expect_same_drawing(Draw draw, DrawBytewise draw_bytewise, bool with_keep) {
   std::mt19937 random(1625);
   Side whole;
   Side bytewise;
-  // Mostly plain characters, with controls and the attribute byte among them, from starting
-  // points at the ends of rows, on the last row, and with the cursor parked.
   constexpr std::array<std::uint8_t, 6> Special{0x0D, 0xFF, 0xFE, 0xEB, 0xFC, 0x00};
   for (int round = 0; round < 3000; ++round) {
     std::vector<std::uint8_t> text(random() % 200);
@@ -296,14 +300,43 @@ TEST(PrintString, DrawsWhatPutCharDrawsByteByByte) {
       side->con.set_cursor(row, column);
       if (parked) side->con.park_cursor();
     }
-    whole.con.print_string(text);
-    for (const std::uint8_t byte : text) {
-      if (byte == 0) break;
-      bytewise.con.put_char(byte);
-    }
-    expect_same(whole, bytewise, "round " + std::to_string(round));
+    draw(whole.con, text);
+    draw_bytewise(bytewise.con, text);
+    expect_same(whole, bytewise, "round " + std::to_string(round), with_keep);
     if (testing::Test::HasFailure()) return;
   }
+}
+
+TEST(PrintString, DrawsWhatPutCharDrawsByteByByte) {
+  expect_same_drawing(
+      [](console::Console& con, std::span<const std::uint8_t> text) { con.print_string(text); },
+      [](console::Console& con, std::span<const std::uint8_t> text) {
+        for (const std::uint8_t byte : text) {
+          if (byte == 0) break;
+          con.put_char(byte);
+        }
+      },
+      true);
+}
+
+TEST(PrintInline, DrawsWhatWriteByteDrawsByteByByte) {
+  expect_same_drawing(
+      [](console::Console& con, std::span<const std::uint8_t> text) { con.print_inline(text); },
+      [](console::Console& con, std::span<const std::uint8_t> text) {
+        bool keep = false;
+        for (const std::uint8_t byte : text) {
+          const bool pending = con.attribute_pending();
+          if (byte == console::control::End && !pending) break;
+          con.write_byte(byte);
+          keep = keep || (!pending && byte == console::control::Keep);
+        }
+        if (keep) {
+          con.set_cursor(con.screen_cursor().row, con.screen_cursor().column);
+        } else {
+          con.park_cursor();
+        }
+      },
+      false);
 }
 
 }  // namespace
