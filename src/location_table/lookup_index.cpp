@@ -228,11 +228,24 @@ LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32
 LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
                                   std::span<const std::uint8_t> line, std::size_t length) {
   const std::uint8_t* data = table.data();
-  // The line with its zero byte, right behind the last line found.
-  if (expected_ + std::uint64_t{length} < table_end &&
-      std::memcmp(data + expected_, line.data(), length + 1) == 0) {
+  // The line with its zero byte, right behind the last line found; or one line further on,
+  // behind a file that was removed or changed since.
+  const auto stands_at = [&](std::uint32_t start) {
+    return start + std::uint64_t{length} < table_end &&
+           std::memcmp(data + start, line.data(), length + 1) == 0;
+  };
+  std::uint32_t where = expected_;
+  bool expected_line = stands_at(where);
+  if (!expected_line && expected_ < table_end) {
+    const void* zero = std::memchr(data + expected_, 0, table_end - expected_);
+    if (zero != nullptr) {
+      where = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(zero) - data + 1);
+      expected_line = stands_at(where);
+    }
+  }
+  if (expected_line) {
     ++expected_hits_;
-    expected_ += static_cast<std::uint32_t>(length + 1);
+    expected_ = where + static_cast<std::uint32_t>(length + 1);
     return {.found = true, .name_matched = length + 1 >= KeyBytes};
   }
   if (length < KeyBytes || !may_start_key(line.data()) || ++misses_ <= ExactMissesPerTable) {

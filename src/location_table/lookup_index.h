@@ -3,8 +3,9 @@
 // The plain search tries every byte of the table as a start position, which makes a run cost
 // the square of a location's size. Three ways to the same answer, cheapest first:
 //   - The line expected next: snapshots list a location's files in the same order, so a
-//     scanned line usually stands whole in the table right behind the last line found. There
-//     it is found; the search goes no further, as a found line is never printed.
+//     scanned line usually stands whole in the table right behind the last line found, or
+//     one line further on when the file there was removed or changed. There it is found; the
+//     search goes no further, as a found line is never printed.
 //   - The exact search, for the first few lines of a table that are not the line expected:
 //     a table where only a file or two changed is never indexed.
 //   - An index, built once a table has missed more often. It rests on two facts: a full match
