@@ -13,6 +13,22 @@ constexpr std::uint8_t Lf = 0x0A;
 // The longest text a line in LineBuffer can have: its end byte takes the last byte.
 constexpr std::size_t BufferTextLimit = LineBufferBytes - 1;
 
+// Moves the last `count` bytes of a line's text from `from` to `to`. A move down goes sixteen
+// bytes at a time where LineBuffer holds the whole last chunk: each chunk is read before the
+// one behind it is overwritten. The bytes behind the moved ones may change: the caller ends
+// the text there.
+void move_text_end(LineBuffer line, std::size_t to, std::size_t from, std::size_t count) {
+  if (to == from || count == 0) return;
+  const std::size_t chunks = (count + bytes::ChunkBytes - 1) / bytes::ChunkBytes;
+  if (to > from || from + chunks * bytes::ChunkBytes > line.size()) {
+    std::memmove(line.data() + to, line.data() + from, count);
+    return;
+  }
+  for (std::size_t at = 0; at < count; at += bytes::ChunkBytes) {
+    bytes::Chunk(line.data() + from + at).store(line.data() + to + at);
+  }
+}
+
 bool is_end_byte(std::uint8_t byte) {
   return byte == Cr || byte == 0 || byte == Lf;
 }
@@ -49,12 +65,12 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
   }
   std::uint8_t* text = line.data();
   // Reading runs ahead of writing, except by the pad blank of a one-digit hour, so the
-  // rewrite works in place; the pieces move with memmove.
+  // rewrite works in place, moving the pieces down.
   std::size_t at = DateColumn;
   while (at < length && text[at] == Blank) ++at;
   const std::size_t date = at;
   while (at < length && text[at] != Blank) ++at;
-  std::memmove(text + DateColumn, text + date, at - date);
+  if (date != DateColumn) std::memmove(text + DateColumn, text + date, at - date);
   std::size_t out = DateColumn + (at - date);
   if (at < length) {
     text[out++] = Blank;  // the blank behind the date, already read
@@ -67,7 +83,7 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
   const std::size_t rest = length - at;
   const bool one_digit_hour = at + 1 < length && text[at + 1] == ':';
   const std::size_t pad = one_digit_hour && out + 1 + rest <= LineTextLimit ? 1 : 0;
-  std::memmove(text + out + pad, text + at, rest);
+  move_text_end(line, out + pad, at, rest);
   if (pad != 0) text[out] = Blank;
   out += pad + rest;
   text[out] = terminator;
