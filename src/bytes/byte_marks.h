@@ -19,7 +19,8 @@ class ByteMarks {
   // Marks the piece's LFs, and its CR and zero bytes; nothing is marked past its end.
   void mark(std::span<const std::uint8_t> piece);
 
-  // Bit i: byte at + i of the piece is an LF (is a CR or a zero byte). `at` is below MaxBytes.
+  // Bit i: byte at + i of the piece is an LF (is a CR or a zero byte). `at` is at most the
+  // size of the piece marked last: further on, the marks of an earlier piece may show.
   std::uint64_t lfs_from(std::size_t at) const { return window(lfs_, at); }
   std::uint64_t ends_from(std::size_t at) const { return window(ends_, at); }
 

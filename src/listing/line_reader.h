@@ -53,7 +53,10 @@ inline bool read_marked_line(LineBuffer line, bool keep_cr, ChannelView channel)
   std::size_t at = 0;
   std::uint64_t lfs = 0;
   for (;;) {
-    if (at == Reach || pos + at + Window > channel.buffer.size()) return false;
+    // Past the piece's end the marks are those of an earlier piece.
+    if (at == Reach || pos + at >= channel.end || pos + at + Window > channel.buffer.size()) {
+      return false;
+    }
     for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
       bytes::Chunk(channel.buffer.data() + pos + at + part).store(line.data() + at + part);
     }

@@ -43,6 +43,7 @@ struct ChannelTest : ::testing::Test {
     ASSERT_TRUE(handle);
     dd.files.searched_handle = handle.value;
     dd.files.searched_open = true;
+    dd.files.search_last_fill = false;
   }
 
   // Every line the channel delivers, from its first fill on. Each must end with its end
@@ -186,6 +187,13 @@ TEST_F(ChannelTest, LastLineWithoutLfIsNotDelivered) {
   for (const Channel channel : {Channel::List, Channel::Search}) {
     open(channel, "first\r\nsecond\r\nno end");
     EXPECT_EQ(read_all(channel), (std::vector<Line>{{"first", 0}, {"second", 0}}));
+  }
+  // A last line without LF near the end of a last piece shorter than the one before: the
+  // LFs that the earlier piece had behind it are no line ends.
+  for (const Channel channel : {Channel::List, Channel::Search}) {
+    const std::string bytes = fixed_lines(50, 80000) + std::string(10, 'n');
+    open(channel, bytes);
+    EXPECT_EQ(read_all(channel), expected_lines(bytes, 0));
   }
 }
 
