@@ -1,6 +1,7 @@
 #include "pc/video.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -99,17 +100,16 @@ void Video::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t t
   auto screen = memory(displayed_segment());
   // Row by row: the window's part of each row is one piece of memory.
   const auto width = static_cast<std::size_t>(right - left + 1) * 2;
+  std::array<std::uint8_t, ScreenColumns * 2> blank_row;
+  for (std::size_t at = 0; at < blank_row.size(); at += 2) {
+    blank_row[at] = ' ';
+    blank_row[at + 1] = attribute;
+  }
   for (int row = top; row <= bottom; ++row) {
     std::uint8_t* to = screen.data() + cell_offset(row, left);
     const int from = row + lines;
-    if (from <= bottom) {
-      std::memmove(to, screen.data() + cell_offset(from, left), width);
-      continue;
-    }
-    for (std::size_t at = 0; at < width; at += 2) {
-      to[at] = ' ';
-      to[at + 1] = attribute;
-    }
+    std::memmove(to, from <= bottom ? screen.data() + cell_offset(from, left) : blank_row.data(),
+                 width);
   }
   changed();
 }
