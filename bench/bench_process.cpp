@@ -9,11 +9,38 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace bench {
+
+Options parse_options(int argc, char** argv, const char* other_usage) {
+  Options options;
+  int at = 1;
+  for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
+    const std::string option = argv[at];
+    if (option == "--before") {
+      options.before = std::filesystem::absolute(argv[at + 1]).string();
+    } else if (option == "--rounds") {
+      options.rounds = std::max(1, std::atoi(argv[at + 1]));
+    } else {
+      break;
+    }
+  }
+  if (at >= argc || argv[at][0] == '-') {
+    std::fprintf(stderr, "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n",
+                 argv[0]);
+    std::fprintf(stderr, "       %s %s\n", argv[0], other_usage);
+    std::exit(2);
+  }
+  options.driftdet = std::filesystem::absolute(argv[at++]).string();
+  for (; at < argc; ++at) options.sizes.push_back(std::strtoull(argv[at], nullptr, 10));
+  if (options.sizes.empty()) options.sizes = {100000, 1000000, 5000000};
+  return options;
+}
 
 Measure run_program(const std::vector<std::string>& args, const std::string& output,
                     const std::string& directory) {

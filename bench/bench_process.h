@@ -2,10 +2,22 @@
 // to a file or thrown away, with its time and peak memory; and the best of several rounds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// The command line of a benchmark that times driftdet:
+//   NAME [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]
+struct Options {
+  std::string driftdet;  // absolute
+  std::string before;    // another binary timed beside (absolute), or empty
+  int rounds = 3;
+  std::vector<std::uint64_t> sizes;  // 100000, 1000000 and 5000000 when none are given
+};
+// Exits with status 2 and a usage line (and `other_usage`, a second form) when it is wrong.
+Options parse_options(int argc, char** argv, const char* other_usage);
 
 struct Measure {
   double seconds = 0;

@@ -33,13 +33,6 @@ namespace fs = std::filesystem;
 constexpr double CatGoal = 3.0;
 constexpr double DiffGoal = 0.2;
 
-struct Options {
-  std::string driftdet;
-  std::string before;
-  int rounds = 3;
-  std::vector<std::uint64_t> sizes;
-};
-
 struct Command {
   const char* name;  // as the command line takes it
   bool has_goal;     // New option 2: the goals apply
@@ -51,10 +44,6 @@ struct Timing {
   bench::Best before;
   bool same_bytes = true;
 };
-
-std::string absolute(const std::string& path) {
-  return fs::absolute(path).string();
-}
 
 // One comparison by one binary, its report in `report`.
 bench::Measure compare(const std::string& driftdet, const Command& command, const fs::path& dir,
@@ -71,7 +60,7 @@ bench::Measure compare(const std::string& driftdet, const Command& command, cons
   return measure;
 }
 
-bool print_pair(const Options& options, const fs::path& dir, const std::string& heading,
+bool print_pair(const bench::Options& options, const fs::path& dir, const std::string& heading,
                 std::vector<Command> commands) {
   const std::string older = (dir / "DD1.REF").string();
   const std::string newer = (dir / "DD2.REF").string();
@@ -138,7 +127,7 @@ std::string pair_heading(const fs::path& dir, const std::string& what,
          bench::grouped(counts.removed) + " removed)";
 }
 
-bool bench_pair(const Options& options, const fs::path& root, const bench::PairShape& shape,
+bool bench_pair(const bench::Options& options, const fs::path& root, const bench::PairShape& shape,
                 const std::string& what, std::vector<Command> commands) {
   const fs::path dir = root / "pair";
   fs::create_directories(dir);
@@ -147,32 +136,6 @@ bool bench_pair(const Options& options, const fs::path& root, const bench::PairS
   const bool same = print_pair(options, dir, pair_heading(dir, what, counts), std::move(commands));
   fs::remove_all(dir);
   return same;
-}
-
-Options parse(int argc, char** argv) {
-  Options options;
-  int at = 1;
-  for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
-    const std::string option = argv[at];
-    if (option == "--before") {
-      options.before = absolute(argv[at + 1]);
-    } else if (option == "--rounds") {
-      options.rounds = std::max(1, std::atoi(argv[at + 1]));
-    } else {
-      break;
-    }
-  }
-  if (at >= argc || argv[at][0] == '-') {
-    std::fprintf(stderr,
-                 "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n"
-                 "       %s --pair FILES DIR [CHANGED]\n",
-                 argv[0], argv[0]);
-    std::exit(2);
-  }
-  options.driftdet = absolute(argv[at++]);
-  for (; at < argc; ++at) options.sizes.push_back(std::strtoull(argv[at], nullptr, 10));
-  if (options.sizes.empty()) options.sizes = {100000, 1000000, 5000000};
-  return options;
 }
 
 }  // namespace
@@ -186,7 +149,7 @@ int main(int argc, char** argv) {
                       (fs::path(argv[3]) / "DD2.REF").string(), shape);
     return 0;
   }
-  const Options options = parse(argc, argv);
+  const bench::Options options = bench::parse_options(argc, argv, "--pair FILES DIR [CHANGED]");
   std::string where = (fs::temp_directory_path() / "compare_bench.XXXXXX").string();
   if (::mkdtemp(where.data()) == nullptr) return 2;
   const fs::path root = where;

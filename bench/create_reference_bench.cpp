@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 constexpr double Goal = 1.2;
 constexpr int FilesPerDirectory = 100;
 
-struct Options {
-  std::string driftdet;
-  std::string before;
-  int rounds = 3;
-  std::vector<long> sizes;
-};
-
 // A DIR/S listing of `files` files, 100 to a directory, with the blank lines, volume lines,
 // sub-directory entries and totals that C leaves out, and dates and times to compact.
 void write_listing(const fs::path& path, long files) {
@@ -83,7 +76,7 @@ bench::Measure create(const std::string& driftdet, const fs::path& dir) {
   return measure;
 }
 
-bool bench_size(const Options& options, const fs::path& root, long files) {
+bool bench_size(const bench::Options& options, const fs::path& root, long files) {
   const fs::path dir = root / "listing";
   fs::create_directories(dir);
   const fs::path source = root / "LISTING.SRC";
@@ -131,32 +124,6 @@ bool bench_size(const Options& options, const fs::path& root, long files) {
   return same;
 }
 
-Options parse(int argc, char** argv) {
-  Options options;
-  int at = 1;
-  for (; at + 1 < argc && argv[at][0] == '-'; at += 2) {
-    const std::string option = argv[at];
-    if (option == "--before") {
-      options.before = fs::absolute(argv[at + 1]).string();
-    } else if (option == "--rounds") {
-      options.rounds = std::max(1, std::atoi(argv[at + 1]));
-    } else {
-      break;
-    }
-  }
-  if (at >= argc || argv[at][0] == '-') {
-    std::fprintf(stderr,
-                 "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n"
-                 "       %s --listing FILES PATH\n",
-                 argv[0], argv[0]);
-    std::exit(2);
-  }
-  options.driftdet = fs::absolute(argv[at++]).string();
-  for (; at < argc; ++at) options.sizes.push_back(std::strtol(argv[at], nullptr, 10));
-  if (options.sizes.empty()) options.sizes = {100000, 1000000, 5000000};
-  return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,7 +131,7 @@ int main(int argc, char** argv) {
     write_listing(argv[3], std::strtol(argv[2], nullptr, 10));
     return 0;
   }
-  const Options options = parse(argc, argv);
+  const bench::Options options = bench::parse_options(argc, argv, "--listing FILES PATH");
   std::string where = (fs::temp_directory_path() / "create_bench.XXXXXX").string();
   if (::mkdtemp(where.data()) == nullptr) return 2;
   const fs::path root = where;
@@ -177,7 +144,9 @@ int main(int argc, char** argv) {
   if (!options.before.empty()) std::printf(" | %8s %6s %6s  %s", "before s", "x", "MiB", "bytes");
   std::printf("\n");
   bool same = true;
-  for (const long files : options.sizes) same = bench_size(options, root, files) && same;
+  for (const std::uint64_t files : options.sizes) {
+    same = bench_size(options, root, static_cast<long>(files)) && same;
+  }
   fs::remove_all(root);
   if (!same) {
     std::printf("\nTHE REFERENCES DIFFER from those of %s\n", options.before.c_str());

@@ -9,14 +9,4 @@
 #   taskset -c takes them). Set TMPDIR to choose the file system it runs on.
 # The goals for New: at most 3 times the cat, at most 0.2 times the diff, and a few MiB of peak
 # memory at every size of tree (a single large directory takes memory after its size).
-set -euo pipefail
-build=${1:-build}
-shift || true
-bench="$build/bench/compare_bench"
-driftdet="$build/apps/driftdet"
-for tool in "$bench" "$driftdet" ${BEFORE:+"$BEFORE"}; do
-  [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 2; }
-done
-command=("$bench" --rounds "${ROUNDS:-3}" ${BEFORE:+--before "$BEFORE"} "$driftdet" "$@")
-if [[ -n ${CPUS:-} ]]; then exec taskset -c "$CPUS" "${command[@]}"; fi
-exec "${command[@]}"
+exec "$(dirname "$0")/timed_driftdet.sh" compare_bench "$@"

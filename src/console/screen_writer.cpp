@@ -11,10 +11,9 @@ namespace {
 constexpr std::uint8_t LastRow = 24;
 constexpr std::uint8_t LastColumn = 79;
 
-// A byte that is written as a character: neither a control, the attribute byte nor the end.
-bool plain(std::uint8_t byte) {
+// The bytes that move the cursor or clear the screen instead of being written.
+bool is_control(std::uint8_t byte) {
   switch (byte) {
-    case control::Attribute:
     case control::Cls:
     case control::Home:
     case control::NewLine:
@@ -23,11 +22,15 @@ bool plain(std::uint8_t byte) {
     case control::Left:
     case control::Right:
     case control::Keep:
-    case control::End:
-      return false;
-    default:
       return true;
+    default:
+      return false;
   }
+}
+
+// A byte that is written as a character: neither a control, the attribute byte nor the end.
+bool plain(std::uint8_t byte) {
+  return !is_control(byte) && byte != control::Attribute && byte != control::End;
 }
 
 // How many bytes from the start of `text` are plain.
@@ -73,19 +76,10 @@ void Console::write_byte(std::uint8_t byte) {
     text_attribute_ = byte;
     return;
   }
-  switch (byte) {
-    case control::Cls:
-    case control::Home:
-    case control::NewLine:
-    case control::Down:
-    case control::Up:
-    case control::Left:
-    case control::Right:
-    case control::Keep:
-      control(byte);
-      return;
-    default:
-      write_cell(byte);
+  if (is_control(byte)) {
+    control(byte);
+  } else {
+    write_cell(byte);
   }
 }
 
