@@ -95,15 +95,12 @@ inline bool read_marked_line(LineBuffer line, bool keep_cr, ChannelView channel)
 // last line without LF is dropped. `refill` fills the buffer again (it does not return on
 // a read error). The text's length up to its first end byte goes to line_length.
 //
-// The other lines (across the end of a piece, or long ones) are copied sixteen bytes at a
-// time while the same look finds their LF and first CR or zero byte.
+// A line that read_marked_line does not take (across the end of a piece, or a long one) is
+// put together piece by piece.
 template <class Refill>
 bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refill refill) {
   if (read_marked_line(line, keep_cr, channel)) return true;
-  constexpr std::size_t NoEnd = static_cast<std::size_t>(-1);
-  std::size_t stored = 0;         // text bytes put into LineBuffer (up to two past the limit)
-  std::size_t checked = 0;        // how many of them, from the first, were looked at for an end
-  std::size_t first_end = NoEnd;  // the first CR or zero byte among those
+  std::size_t stored = 0;
   for (;;) {
     if (channel.pos >= channel.end) {
       if (channel.last_fill) return false;
@@ -112,53 +109,19 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
     }
     const std::uint8_t* from = channel.buffer.data() + channel.pos;
     const std::size_t available = channel.end - channel.pos;
-    std::size_t taken = 0;  // bytes of the piece that belong to the line's text
-    bool found_lf = false;
-    while (taken + bytes::ChunkBytes <= available &&
-           stored + bytes::ChunkBytes <= LineBufferBytes) {
-      const bytes::Chunk chunk(from + taken);
-      chunk.store(line.data() + stored);
-      const bytes::ChunkMask lfs = chunk.equal(Lf);
-      const std::size_t text =
-          lfs != 0 ? static_cast<std::size_t>(std::countr_zero(lfs)) : bytes::ChunkBytes;
-      if (checked == stored) {
-        const bytes::ChunkMask ends =
-            (chunk.equal(Cr) | chunk.equal(0)) & ((bytes::ChunkMask{1} << text) - 1);
-        if (first_end == NoEnd && ends != 0) {
-          first_end = stored + static_cast<std::size_t>(std::countr_zero(ends));
-        }
-        checked += text;
-      }
-      stored += text;
-      taken += text;
-      if (lfs != 0) {
-        found_lf = true;
-        break;
-      }
+    const auto* lf = static_cast<const std::uint8_t*>(std::memchr(from, Lf, available));
+    const std::size_t text = lf != nullptr ? static_cast<std::size_t>(lf - from) : available;
+    const std::size_t room = LineTextLimit - stored;
+    const std::size_t take = text < room ? text : room;
+    std::memcpy(line.data() + stored, from, take);
+    stored += take;
+    if (lf == nullptr) {
+      channel.pos = channel.end;
+      continue;
     }
-    if (!found_lf) {
-      // The end of the piece, or a line longer than LineBuffer holds.
-      const auto* lf =
-          static_cast<const std::uint8_t*>(std::memchr(from + taken, Lf, available - taken));
-      const std::size_t text =
-          lf != nullptr ? static_cast<std::size_t>(lf - (from + taken)) : available - taken;
-      const std::size_t room = stored < LineTextLimit ? LineTextLimit - stored : 0;
-      const std::size_t take = text < room ? text : room;
-      std::memcpy(line.data() + stored, from + taken, take);
-      stored += take;
-      if (lf == nullptr) {
-        channel.pos = channel.end;
-        continue;
-      }
-      taken += text;
-    }
-    channel.pos = static_cast<std::uint16_t>(channel.pos + taken + 1);
-    if (stored > LineTextLimit) stored = LineTextLimit;
+    channel.pos = static_cast<std::uint16_t>(channel.pos + text + 1);
     if (stored > 0 && line[stored - 1] == Cr) --stored;
-    if (checked > stored) checked = stored;
-    const std::size_t length =
-        first_end < stored ? first_end
-                           : checked + find_cr_or_zero(line.data() + checked, stored - checked);
+    const std::size_t length = find_cr_or_zero(line.data(), stored);  // up to the first end byte
     if (!keep_cr) {
       for (std::size_t at = length; at < stored; ++at) {
         if (line[at] == Cr) line[at] = 0;
