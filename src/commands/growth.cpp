@@ -126,23 +126,27 @@ void walk(Snapshot& older, Snapshot& newer, DirectoryStack& stack) {
       case Side::Both:
         lines.clear();
         older.read_location([&](Bytes line) {
-          totals.older_bytes += size_of(line);
+          const std::uint64_t size = size_of(line);
+          totals.older_bytes += size;
           ++totals.older_files;
-          lines.add(line);
+          lines.add(line, size);
         });
         newer.read_location([&](Bytes line) {
-          totals.newer_bytes += size_of(line);
           ++totals.newer_files;
-          switch (lines.match(line)) {
+          std::uint64_t size = 0;
+          switch (lines.match(line, size)) {
             case LineMatch::Same:
-              break;
+              break;  // the older line's size, already read
             case LineMatch::Changed:
               ++totals.changed_files;
+              size = size_of(line);
               break;
             case LineMatch::New:
               ++totals.new_files;
+              size = size_of(line);
               break;
           }
+          totals.newer_bytes += size;
         });
         totals.missing_files += lines.missing();
         break;

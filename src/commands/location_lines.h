@@ -17,24 +17,39 @@ class LocationLines {
  public:
   // Empties the set for the next location; the memory stays for it.
   void clear();
-  void add(std::span<const std::uint8_t> line);
+  // An older line and the size it gives.
+  void add(std::span<const std::uint8_t> line, std::uint64_t size);
   std::size_t size() const { return lines_.size(); }
 
-  // A newer line against the older ones. Lines are tried in step with the older snapshot
-  // first, where unchanged files of a location stand; the index of keys is built only when
-  // that fails.
-  LineMatch match(std::span<const std::uint8_t> line);
+  // A newer line against the older ones; for Same, `same_size` is the size of the older line.
+  // Lines are tried in step with the older snapshot first, where the unchanged files of a
+  // location stand, and one further on, past a removed file; then by key.
+  LineMatch match(std::span<const std::uint8_t> line, std::uint64_t& same_size);
 
   // The older lines whose key no matched newer line had.
   std::uint64_t missing();
 
  private:
+  // The key, padded with zero bytes (which no line's text holds) for a line shorter than it:
+  // such a line shares its key only with the same line, as in the comparison's search.
+  // Held as two words whose order is the bytes' order.
+  static constexpr std::size_t KeyBytes = 13;
+  struct Key {
+    std::uint64_t first = 0;  // columns 0 to 7
+    std::uint64_t rest = 0;   // columns 8 to 12
+    bool operator==(const Key&) const = default;
+    bool operator<(const Key& other) const {
+      return first != other.first ? first < other.first : rest < other.rest;
+    }
+  };
+  static Key key_of(std::span<const std::uint8_t> line);
+
   struct Line {
+    Key key;
+    std::uint64_t size;
     std::uint32_t offset;
     std::uint32_t length;
-    std::uint64_t key_low;   // columns 0 to 7
-    std::uint64_t key_high;  // columns 8 to 12, zero-padded
-    std::uint32_t next_same_key;
+    std::uint32_t next_same_key;  // in the index
     bool seen;
   };
   static constexpr std::uint32_t None = UINT32_MAX;
@@ -42,13 +57,20 @@ class LocationLines {
   std::span<const std::uint8_t> text(const Line& line) const {
     return std::span<const std::uint8_t>(bytes_).subspan(line.offset, line.length);
   }
+  LineMatch take(std::size_t at, std::span<const std::uint8_t> line, std::uint64_t& same_size);
+  // The first line of the key, or None.
+  std::uint32_t find_key(const Key& key);
   void build_index();
-  std::uint32_t& slot_of(std::uint64_t low, std::uint64_t high);
+  std::uint32_t& slot_of(const Key& key);
 
   std::vector<std::uint8_t> bytes_;
   std::vector<Line> lines_;
   std::size_t cursor_ = 0;  // the older line expected next
   std::size_t seen_ = 0;
+  // Keys in ascending order, each once (as a sorted directory gives them): a key is then
+  // found by halving, with no index, and each line is a key of its own.
+  bool ascending_ = true;
+  Key last_key_{};
   bool indexed_ = false;
   std::vector<std::uint32_t> slots_;  // open addressing: the first line of each key
 };
