@@ -1,8 +1,11 @@
 #include "oneshot/command_line.h"
 
 #include <charconv>
+#include <type_traits>
 #include <string_view>
 #include <vector>
+
+#include "commands/growth_options.h"
 
 namespace oneshot {
 namespace {
@@ -92,6 +95,21 @@ Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words
   return command;
 }
 
+Invocation parse_growth(Words words) {
+  return std::visit(
+      [](auto&& parsed) -> Invocation {
+        using Parsed = std::decay_t<decltype(parsed)>;
+        if constexpr (std::is_same_v<Parsed, commands::GrowthHelp>) {
+          return ShowHelp{};
+        } else if constexpr (std::is_same_v<Parsed, commands::GrowthUsageError>) {
+          return UsageError{parsed.message};
+        } else {
+          return parsed;
+        }
+      },
+      commands::parse_growth(words));
+}
+
 }  // namespace
 
 Invocation parse_command_line(std::span<const char* const> args) {
@@ -104,19 +122,24 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
   if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
   if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
+  if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};
 }
 
 std::string usage_text() {
   return "Usage: driftdet [create [-n N] [-f] | new|missing|changed [-l] OLDER NEWER "
-         "[-o REPORT]]\n";
+         "[-o REPORT]\n"
+         "                | growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]]\n";
 }
 
 std::string help_text() {
   return "Usage: driftdet\n"
          "       driftdet create [-n N] [-f]\n"
          "       driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]\n"
+         "       driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]\n"
          "Without arguments: the full-screen program, in the current directory.\n"
          "\n"
          "  create   turn DIR_FILS.LST of the current directory into DDn.REF (the C command)\n"
@@ -130,12 +153,22 @@ std::string help_text() {
          "           OLDER and NEWER: listings or reference files, any paths\n"
          "    -o REPORT  write the report to REPORT (without -o, or with -o -: to standard\n"
          "               output)\n"
+         "  growth   where the space went: per directory the bytes and files of its subtree\n"
+         "           in both, and its new, missing and changed files; the top first, then\n"
+         "           the drifted directories, largest difference first\n"
+         "    -d, --depth DEPTH  directories at most DEPTH levels below the top (default:\n"
+         "                       all)\n"
+         "    -n, --top TOP      TOP directories after the top (default 20; 0: all)\n"
+         "    --format F         text (a table, the default) or json (JSON Lines)\n"
+         "    -o, --output FILE  write to FILE, whole or not at all (default: standard\n"
+         "                       output)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
          "The report holds exactly what the R command writes. The totals go to standard\n"
-         "error. Exit status of new, missing and changed: 0 nothing found, 1 something found,\n"
-         "2 trouble (the message names the file); of create: 0 made, 2 trouble.\n";
+         "error. Exit status of new, missing, changed and growth: 0 nothing found (drifted),\n"
+         "1 something found, 2 trouble (the message names the file); of create: 0 made,\n"
+         "2 trouble.\n";
 }
 
 }  // namespace oneshot

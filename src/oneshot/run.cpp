@@ -1,5 +1,7 @@
 #include "oneshot/run.h"
 
+#include "commands/growth_command.h"
+
 #include "oneshot/compare_command.h"
 #include "oneshot/create_command.h"
 
@@ -11,6 +13,18 @@ int run(const Invocation& invocation, const Context& context) {
   }
   if (const auto* command = std::get_if<CreateCommand>(&invocation)) {
     return run_create(*command, context);
+  }
+  if (const auto* command = std::get_if<GrowthCommand>(&invocation)) {
+    const commands::GrowthOutcome outcome = commands::run_growth(*command, current_directory(context));
+    if (!outcome.error.empty()) {
+      complain(context, outcome.error);
+      return ExitTrouble;
+    }
+    if (!write_all(context.output, outcome.standard_output)) {
+      complain(context, "standard output: write error");
+      return ExitTrouble;
+    }
+    return static_cast<int>(outcome.status);
   }
   if (const auto* error = std::get_if<UsageError>(&invocation)) {
     complain(context, error->message);

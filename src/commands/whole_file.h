@@ -1,0 +1,21 @@
+// An output that is seen whole or not at all: written under a temporary name beside it
+// (`.NAME.XXXXXX.tmp`, held under flock while written), flushed, renamed into place, the
+// directory flushed.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "pc/host_files.h"
+
+namespace commands {
+
+// Writes `bytes` as the file `path`; the reason it could not, or empty. What stands under the
+// name now is never written through and stays unless the new file takes its place: a link, a
+// read-only file, anything but a regular file, one of `not_one_of`, or a snapshot's name
+// (DD*.REF, DIR_FILS.LST in any case) is refused.
+std::string write_whole_file(const std::string& path, std::string_view bytes,
+                             std::span<const pc::FileInfo> not_one_of);
+
+}  // namespace commands
