@@ -144,6 +144,23 @@ TEST_F(WholeFilesTest, ANewFileRefusesAnExistingName) {
   EXPECT_EQ(pc.dos.last_failure()->call, pc::DosCall::Rename);
   EXPECT_EQ(dir.read("DD2.REF"), "made meanwhile");
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"DD1.REF", "DD2.REF"}));
+
+  // With a next name, the file goes under the first one free.
+  std::vector<std::string> next{"DD3.REF", "DD4.REF"};
+  const auto handle2 = pc.dos.create_whole("DD5.REF", pc::Replacing::Refused, {}, {}, [&] {
+    std::optional<std::string> name;
+    if (!next.empty()) name = next.front(), next.erase(next.begin());
+    return name;
+  });
+  ASSERT_TRUE(handle2);
+  dir.write("DD5.REF", "made meanwhile");
+  dir.write("DD3.REF", "made meanwhile");
+  EXPECT_EQ(pc.dos.write(handle2.value, bytes_of("mine")).value, 4u);
+  EXPECT_TRUE(pc.dos.commit(handle2.value));
+  EXPECT_TRUE(pc.dos.close(handle2.value));
+  EXPECT_EQ(dir.read("DD4.REF"), "mine");
+  EXPECT_EQ(dir.read("DD3.REF"), "made meanwhile");
+  EXPECT_EQ(names_in(dir).size(), 5u);
 }
 
 // What create refuses to empty, whole files refuse to replace; and nothing is ever written
