@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
-#include <string_view>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "commands/growth_format.h"
 #include "commands/whole_file.h"
 #include "cp437/listing_text.h"
+#include "listing/listing_check.h"
 
 namespace commands {
 namespace {
@@ -63,34 +62,6 @@ std::optional<Input> open_input(const std::string& path, std::string& why) {
   return Input{std::move(file), pc::info_of(info)};
 }
 
-// Whether the file's first 64 KiB hold a location heading: a line ended by LF that begins
-// `Directory of `, a drive letter, `:` and `\`. Read without moving the descriptor.
-bool is_listing(int fd) {
-  constexpr std::size_t Looked = 64 * 1024;
-  constexpr std::string_view Heading = "Directory of ";
-  std::string head(Looked, '\0');
-  std::size_t got = 0;
-  while (got < Looked) {
-    const ssize_t n = ::pread(fd, head.data() + got, Looked - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  head.resize(got);
-  for (std::size_t line = 0; line < head.size();) {
-    const std::size_t lf = head.find('\n', line);
-    if (lf == std::string::npos) break;
-    const std::string_view text(head.data() + line, lf - line);
-    if (text.size() >= Heading.size() + 3 && text.starts_with(Heading) &&
-        std::isalpha(static_cast<unsigned char>(text[Heading.size()])) &&
-        text[Heading.size() + 1] == ':' && text[Heading.size() + 2] == '\\') {
-      return true;
-    }
-    line = lf + 1;
-  }
-  return false;
-}
-
 GrowthOutcome trouble(std::string error) {
   GrowthOutcome outcome;
   outcome.error = std::move(error);
@@ -120,7 +91,14 @@ GrowthOutcome run_growth(const GrowthCommand& command, const std::string& direct
   auto newer = open_input(host_path(directory, command.newer), why);
   if (!newer) return trouble(command.newer + ": " + why);
   for (const auto& [input, name] : {std::pair{&*older, &command.older}, {&*newer, &command.newer}}) {
-    if (!is_listing(input->file.fd())) return trouble(*name + ": not a listing or reference file");
+    const listing::ListingCheck check = listing::check_listing(input->file.fd());
+    if (check.verdict == listing::ListingVerdict::Unreadable) {
+      return trouble(*name + ": read error: " + std::strerror(check.error));
+    }
+    if (!check.is_listing()) {
+      return trouble(*name + ": not a listing (" + std::string(listing::describe(check.verdict)) +
+                     ")");
+    }
   }
 
   GrowthOutcome outcome;

@@ -1,23 +1,16 @@
 #include "commands/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "pc/replacing_file.h"
 
 namespace commands {
 namespace {
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string name_of(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -68,31 +61,11 @@ std::string write_whole_file(const std::string& path, std::string_view bytes,
   } else if (errno != ENOENT) {
     return error_text(errno);
   }
-  const std::string folder = folder_of(path);
-  std::string pattern = folder + "/." + name + ".XXXXXX.tmp";
-  std::vector<char> temporary(pattern.begin(), pattern.end());
-  temporary.push_back('\0');
-  const int fd = ::mkostemps(temporary.data(), 4, O_CLOEXEC);
-  if (fd < 0) return error_text(errno);
-  const std::string temporary_path = temporary.data();
-  const auto fail = [&](int error) {
-    ::unlink(temporary_path.c_str());
-    ::close(fd);
-    return error_text(error);
-  };
-  if (::flock(fd, LOCK_EX) != 0) return fail(errno);
-  // The mode a new file gets (0666 less the umask), or the one it replaces.
-  const mode_t umask_now = ::umask(0);
-  ::umask(umask_now);
-  const mode_t mode = standing.st_mode != 0 ? standing.st_mode & 07777 : 0666 & ~umask_now;
-  if (::fchmod(fd, mode) != 0) return fail(errno);
-  if (!write_all(fd, bytes)) return fail(errno);
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::rename(temporary_path.c_str(), path.c_str()) != 0) return fail(errno);
-  const bool flushed = pc::flush_directory_of(path);
-  const int closed = ::close(fd);
-  if (!flushed) return "the folder could not be flushed to disk";
-  if (closed != 0) return error_text(errno);
+  pc::ReplacingFile file = pc::ReplacingFile::create(path, pc::Replacing::Allowed, not_one_of);
+  if (file.fd() < 0) return error_text(file.host_error() != 0 ? file.host_error() : EACCES);
+  if (!write_all(file.fd(), bytes)) return error_text(errno);
+  const pc::ReplacingFile::Placed placed = file.put_in_place();
+  if (!placed) return error_text(placed.error);
   return {};
 }
 

@@ -1,6 +1,5 @@
-// An output that is seen whole or not at all: written under a temporary name beside it
-// (`.NAME.XXXXXX.tmp`, held under flock while written), flushed, renamed into place, the
-// directory flushed.
+// An output of a command that is seen whole or not at all, written as a pc::ReplacingFile, and
+// why one could not be written, in words for a one-line message.
 #pragma once
 
 #include <span>

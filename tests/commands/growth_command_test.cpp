@@ -130,21 +130,21 @@ const std::vector<Refusal> Refusals = {
      [](const test::TempDir& dir) { fs::create_directory(dir / "sub"); }},
     {"Fifo", growth("DD1.REF", "fifo"), "fifo: not a regular file",
      [](const test::TempDir& dir) { ::mkfifo((dir / "fifo").c_str(), 0600); }},
-    {"EmptyFile", growth("empty", "DD2.REF"), "empty: not a listing or reference file",
+    {"EmptyFile", growth("empty", "DD2.REF"), "empty: not a listing (empty)",
      [](const test::TempDir& dir) { dir.write("empty", ""); }},
     {"Readme", to_file(growth("DD1.REF", "README"), "out.txt"),
-     "README: not a listing or reference file",
+     "README: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) {
        dir.write("README", "# Notes\nDirectory of my photos\n");
      }},
-    {"Utf16", growth("DD1.REF", "utf16"), "utf16: not a listing or reference file",
+    {"Utf16", growth("DD1.REF", "utf16"), "utf16: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) {
        std::string text;
        for (const char c : std::string("Directory of C:\\DEMO\r\n")) text += std::string{c, '\0'};
        dir.write("utf16", "\xFF\xFE" + text);
      }},
     // The heading must be a whole line: a file cut inside its first heading is none.
-    {"HeadingWithoutLineEnd", growth("cut", "DD2.REF"), "cut: not a listing or reference file",
+    {"HeadingWithoutLineEnd", growth("cut", "DD2.REF"), "cut: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) { dir.write("cut", "Directory of C:\\DEMO"); }},
     {"OutOfOrder", to_file(growth("DD1.REF", "backwards"), "out.txt"),
      "backwards: the locations are out of order at C:\\DEMO\\DOCS",
