@@ -46,8 +46,8 @@ bench::Measure growth(const std::string& driftdet, const fs::path& dir, const Ru
   std::vector<std::string> args{driftdet, "growth"};
   args.insert(args.end(), run.options.begin(), run.options.end());
   args.insert(args.end(), extra.begin(), extra.end());
-  args.insert(args.end(), {(dir / "DD1.REF").string(), (dir / "DD2.REF").string(), "-o",
-                           output.string()});
+  args.insert(args.end(),
+              {(dir / "DD1.REF").string(), (dir / "DD2.REF").string(), "-o", output.string()});
   const bench::Measure measure = bench::run_program(args);
   // 0: nothing drifted; 1: drifted.
   if (measure.status > 1) {
@@ -57,9 +57,8 @@ bench::Measure growth(const std::string& driftdet, const fs::path& dir, const Ru
   return measure;
 }
 
-bool bench_pair(const bench::Options& options, const fs::path& root,
-                const bench::PairShape& shape, const std::string& what,
-                const std::vector<std::string>& extra) {
+bool bench_pair(const bench::Options& options, const fs::path& root, const bench::PairShape& shape,
+                const std::string& what, const std::vector<std::string>& extra) {
   const fs::path dir = root / "pair";
   fs::create_directories(dir);
   const bench::PairCounts counts =
@@ -86,7 +85,8 @@ bool bench_pair(const bench::Options& options, const fs::path& root,
               bench::grouped(counts.changed).c_str(), bench::grouped(counts.added).c_str(),
               bench::grouped(counts.removed).c_str(), bench::seconds_text(cat.seconds).c_str());
   std::printf("  %-8s %8s %7s %5s %6s %5s", "format", "s", "x cat", "goal", "MiB", "goal");
-  if (!options.before.empty()) std::printf(" | %8s %7s %6s  %s", "before s", "x cat", "MiB", "bytes");
+  if (!options.before.empty())
+    std::printf(" | %8s %7s %6s  %s", "before s", "x cat", "MiB", "bytes");
   std::printf("\n");
   bool same = true;
   for (std::size_t i = 0; i < Runs.size(); ++i) {
@@ -100,8 +100,7 @@ bool bench_pair(const bench::Options& options, const fs::path& root,
                   bench::ratio_text(t.before.seconds / cat.seconds).c_str(),
                   bench::mib_text(t.before.peak_kib).c_str(), t.same_bytes ? "same" : "DIFFERENT");
     }
-    const bool met =
-        t.after.seconds <= CatGoal * cat.seconds && t.after.peak_kib <= MemoryGoalKib;
+    const bool met = t.after.seconds <= CatGoal * cat.seconds && t.after.peak_kib <= MemoryGoalKib;
     std::printf("  %s\n", met ? "goals met" : "GOALS NOT MET");
     same = same && t.same_bytes;
   }

@@ -59,7 +59,7 @@ class DirectoryStack {
   Done done_;
   std::vector<Node> nodes_;  // the first `open_` are the chain; the rest keep their memory
   std::size_t open_ = 0;
-  std::size_t top_ = 0;       // the deepest node that every location so far lies in
+  std::size_t top_ = 0;  // the deepest node that every location so far lies in
   bool any_location_ = false;
   std::uint64_t next_order_ = 0;
 };

@@ -158,7 +158,8 @@ void walk(Snapshot& older, Snapshot& newer, DirectoryStack& stack) {
 
 Growth measure_growth(int older_fd, int newer_fd, const GrowthOptions& options) {
   RowSelection selection(options.top, options.depth);
-  DirectoryStack stack([&selection](const DoneDirectory& directory) { selection.offer(directory); });
+  DirectoryStack stack(
+      [&selection](const DoneDirectory& directory) { selection.offer(directory); });
   Growth growth;
   try {
     Snapshot older(older_fd, GrowthFile::Older);

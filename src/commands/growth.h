@@ -15,8 +15,8 @@
 namespace commands {
 
 struct GrowthOptions {
-  std::size_t top = 20;                 // drifted rows kept after the top; 0 keeps all
-  std::optional<std::uint32_t> depth;   // at most this many levels below the top
+  std::size_t top = 20;                // drifted rows kept after the top; 0 keeps all
+  std::optional<std::uint32_t> depth;  // at most this many levels below the top
 };
 
 enum class GrowthFile : std::uint8_t { Older, Newer };

@@ -90,7 +90,8 @@ GrowthOutcome run_growth(const GrowthCommand& command, const std::string& direct
   if (!older) return trouble(command.older + ": " + why);
   auto newer = open_input(host_path(directory, command.newer), why);
   if (!newer) return trouble(command.newer + ": " + why);
-  for (const auto& [input, name] : {std::pair{&*older, &command.older}, {&*newer, &command.newer}}) {
+  for (const auto& [input, name] :
+       {std::pair{&*older, &command.older}, {&*newer, &command.newer}}) {
     const listing::ListingCheck check = listing::check_listing(input->file.fd());
     if (check.verdict == listing::ListingVerdict::Unreadable) {
       return trouble(*name + ": read error: " + std::strerror(check.error));
@@ -110,8 +111,7 @@ GrowthOutcome run_growth(const GrowthCommand& command, const std::string& direct
     outcome.standard_output = std::move(text);
   } else {
     const std::array<pc::FileInfo, 2> inputs{older->info, newer->info};
-    const std::string failed =
-        write_whole_file(host_path(directory, command.output), text, inputs);
+    const std::string failed = write_whole_file(host_path(directory, command.output), text, inputs);
     if (!failed.empty()) return trouble(command.output + ": cannot be written: " + failed);
   }
   outcome.status = outcome.growth.drifted() ? GrowthStatus::Drifted : GrowthStatus::Nothing;

@@ -30,7 +30,9 @@ std::string difference_text(const GrowthTotals& totals) {
   return (totals.shrank() ? "-" : "+") + grouped(totals.difference_size());
 }
 
-std::string decimal(std::uint64_t value) { return std::to_string(value); }
+std::string decimal(std::uint64_t value) {
+  return std::to_string(value);
+}
 
 constexpr std::size_t BarColumns = 20;
 

@@ -72,9 +72,9 @@ LineMatch LocationLines::match(std::span<const std::uint8_t> line, std::uint64_t
 
 std::uint32_t LocationLines::find_key(const Key& key) {
   if (ascending_) {
-    const auto found = std::lower_bound(
-        lines_.begin(), lines_.end(), key,
-        [](const Line& line, const Key& wanted) { return line.key < wanted; });
+    const auto found =
+        std::lower_bound(lines_.begin(), lines_.end(), key,
+                         [](const Line& line, const Key& wanted) { return line.key < wanted; });
     if (found == lines_.end() || !(found->key == key)) return None;
     return static_cast<std::uint32_t>(found - lines_.begin());
   }

@@ -37,8 +37,8 @@ void SnapshotReader::refill() {
 
 SnapshotReader::Item SnapshotReader::next() {
   listing::LineBuffer line(buffers_->line);
-  const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, pos_,
-                                             end_,            last_fill_,      line_length_};
+  const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, pos_, end_,
+                                             last_fill_,      line_length_};
   for (;;) {
     if (!listing::detail::read_channel_line(line, false, channel, [this] { refill(); })) {
       text_ = {};
@@ -50,8 +50,8 @@ SnapshotReader::Item SnapshotReader::next() {
         continue;
       case listing::LineKind::LocationHeader:
         text_ = length > listing::LocationColumn
-                    ? std::span<const std::uint8_t>(line).subspan(
-                          listing::LocationColumn, length - listing::LocationColumn)
+                    ? std::span<const std::uint8_t>(line).subspan(listing::LocationColumn,
+                                                                  length - listing::LocationColumn)
                     : std::span<const std::uint8_t>();
         return Item::Location;
       case listing::LineKind::FileEntry:

@@ -40,7 +40,9 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-std::string error_text(int error) { return std::strerror(error); }
+std::string error_text(int error) {
+  return std::strerror(error);
+}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "oneshot/command_line.h"
 
 #include <charconv>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "commands/growth_options.h"

@@ -15,7 +15,8 @@ int run(const Invocation& invocation, const Context& context) {
     return run_create(*command, context);
   }
   if (const auto* command = std::get_if<GrowthCommand>(&invocation)) {
-    const commands::GrowthOutcome outcome = commands::run_growth(*command, current_directory(context));
+    const commands::GrowthOutcome outcome =
+        commands::run_growth(*command, current_directory(context));
     if (!outcome.error.empty()) {
       complain(context, outcome.error);
       return ExitTrouble;

@@ -41,7 +41,8 @@ GrowthCommand growth(std::string older, std::string newer) {
 TEST(GrowthCommand, DemoAsATable) {
   test::TempDir dir;
   demo_files(dir);
-  const commands::GrowthOutcome outcome = commands::run_growth(growth("DD1.REF", "DD2.REF"), dir.str());
+  const commands::GrowthOutcome outcome =
+      commands::run_growth(growth("DD1.REF", "DD2.REF"), dir.str());
   EXPECT_EQ(outcome.status, GrowthStatus::Drifted);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.standard_output,
@@ -70,10 +71,12 @@ TEST(GrowthCommand, SnapshotAgainstItselfIsTheTopAloneAndStatus0) {
 // page 437 letters and scantree's {U+XXXX}, on C: and on another drive.
 TEST(GrowthCommand, JsonOfHardLocations) {
   test::TempDir dir;
-  const std::string older = "Directory of D:\\Q\"\x01\x82{U+65E5}\r\n"
-                            "A                1 01-02-99  3:04p\r\n";
-  const std::string newer = "Directory of D:\\Q\"\x01\x82{U+65E5}\r\n"
-                            "A               22 01-02-99  3:04p\r\n";
+  const std::string older =
+      "Directory of D:\\Q\"\x01\x82{U+65E5}\r\n"
+      "A                1 01-02-99  3:04p\r\n";
+  const std::string newer =
+      "Directory of D:\\Q\"\x01\x82{U+65E5}\r\n"
+      "A               22 01-02-99  3:04p\r\n";
   dir.write("OLD.LST", older);
   dir.write("NEW.LST", newer);
   GrowthCommand command = growth("OLD.LST", "NEW.LST");
@@ -115,7 +118,9 @@ struct Refusal {
   std::function<void(const test::TempDir&)> prepare = {};
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.name;
+}
 
 GrowthCommand to_file(GrowthCommand command, std::string output) {
   command.output = std::move(output);
@@ -134,23 +139,22 @@ const std::vector<Refusal> Refusals = {
      [](const test::TempDir& dir) { dir.write("empty", ""); }},
     {"Readme", to_file(growth("DD1.REF", "README"), "out.txt"),
      "README: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
-     [](const test::TempDir& dir) {
-       dir.write("README", "# Notes\nDirectory of my photos\n");
-     }},
-    {"Utf16", growth("DD1.REF", "utf16"), "utf16: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
+     [](const test::TempDir& dir) { dir.write("README", "# Notes\nDirectory of my photos\n"); }},
+    {"Utf16", growth("DD1.REF", "utf16"),
+     "utf16: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) {
        std::string text;
        for (const char c : std::string("Directory of C:\\DEMO\r\n")) text += std::string{c, '\0'};
        dir.write("utf16", "\xFF\xFE" + text);
      }},
     // The heading must be a whole line: a file cut inside its first heading is none.
-    {"HeadingWithoutLineEnd", growth("cut", "DD2.REF"), "cut: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
+    {"HeadingWithoutLineEnd", growth("cut", "DD2.REF"),
+     "cut: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) { dir.write("cut", "Directory of C:\\DEMO"); }},
     {"OutOfOrder", to_file(growth("DD1.REF", "backwards"), "out.txt"),
      "backwards: the locations are out of order at C:\\DEMO\\DOCS",
      [](const test::TempDir& dir) {
-       dir.write("backwards",
-                 "Directory of C:\\DEMO\\PHOTOS\r\nDirectory of C:\\DEMO\\DOCS\r\n");
+       dir.write("backwards", "Directory of C:\\DEMO\\PHOTOS\r\nDirectory of C:\\DEMO\\DOCS\r\n");
      }},
     {"SnapshotName", to_file(growth("DD1.REF", "DD2.REF"), "dd3.ref"),
      "dd3.ref: cannot be written: the name of a snapshot file, which a report never replaces"},
@@ -209,9 +213,7 @@ TEST(GrowthCommandLine, OptionsAndErrors) {
   };
   const std::vector<CommandLine> lines = {
       {{"A", "B"}, "", growth("A", "B")},
-      {{"-d", "2", "-n0", "--format=json", "A", "B", "-o", "F"},
-       "",
-       with([](GrowthCommand& c) {
+      {{"-d", "2", "-n0", "--format=json", "A", "B", "-o", "F"}, "", with([](GrowthCommand& c) {
          c.options.depth = 2;
          c.options.top = 0;
          c.format = GrowthFormat::Json;
@@ -223,7 +225,9 @@ TEST(GrowthCommandLine, OptionsAndErrors) {
          c.options.depth = 0;
          c.options.top = 5;
        })},
-      {{"-oF", "--", "-A", "B"}, "", [] {
+      {{"-oF", "--", "-A", "B"},
+       "",
+       [] {
          GrowthCommand c = growth("-A", "B");
          c.output = "F";
          return c;

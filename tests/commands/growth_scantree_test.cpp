@@ -48,11 +48,11 @@ TEST(GrowthOfScantreeListings, NamesTheHostDirectories) {
   const std::string top = dir.str() + "/t";
   EXPECT_EQ(dir.read("table"),
             "difference older newer new miss chg                      path\n"
-            "    +1,150   160 1,310   1    1   1 ++++++++++++++++++++ " + top + "\n" +
-            "      +950   150 1,100   0    1   1 +++++++++++++++++    " + top + "/My Documents\n" +
-            "      +200     0   200   1    0   0 ++++                 " + top + "/Ça va\n" +
-            "       -50    50     0   0    1   0 -                    " + top +
-            "/My Documents/Café Menu\n");
+            "    +1,150   160 1,310   1    1   1 ++++++++++++++++++++ " +
+                top + "\n" + "      +950   150 1,100   0    1   1 +++++++++++++++++    " + top +
+                "/My Documents\n" + "      +200     0   200   1    0   0 ++++                 " +
+                top + "/Ça va\n" + "       -50    50     0   0    1   0 -                    " +
+                top + "/My Documents/Café Menu\n");
   EXPECT_EQ(dir.read("table.err"), "");
 
   ASSERT_EQ(run(dir, driftdet + " --format json -o growth.json", "json"), 1);

@@ -30,7 +30,9 @@ std::string file(const std::string& name, const std::string& ext, const std::str
   return line;
 }
 
-std::string dir(const std::string& location) { return "Directory of " + location + "\r\n"; }
+std::string dir(const std::string& location) {
+  return "Directory of " + location + "\r\n";
+}
 
 // A row as expected: the location as listed, the depth below the top, older and newer bytes,
 // older and newer files, new, missing and changed files.
@@ -68,8 +70,8 @@ std::vector<Row> rows_of(const Growth& growth) {
   std::vector<Row> rows;
   for (const commands::GrowthRow& r : growth.rows) {
     const commands::GrowthTotals& t = r.totals;
-    rows.push_back({r.location, r.depth, t.older_bytes, t.newer_bytes, t.older_files,
-                    t.newer_files, t.new_files, t.missing_files, t.changed_files});
+    rows.push_back({r.location, r.depth, t.older_bytes, t.newer_bytes, t.older_files, t.newer_files,
+                    t.new_files, t.missing_files, t.changed_files});
   }
   return rows;
 }
@@ -81,7 +83,9 @@ struct PairCase {
   std::vector<Row> rows;
 };
 
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // An untouched sibling in most pairs: it must never be a row, yet it counts in the top.
 const std::string Quiet = dir("C:\\T\\QUIET") + file("KEEP", "DAT", "7");
@@ -111,9 +115,10 @@ const std::string DirListing =
     "Total files listed:\r\n"
     "        3 file(s)         56,081 bytes\r\n"
     "                     211,304,448 bytes free\r\n";
-const std::string DirReference = dir("C:\\T") + file("COMMAND", "COM", "54,645", "05-31-94", " 6:22a") +
-                                 file("CONFIG", "SYS", "412", "11-02-98", "12:40p") + dir("C:\\T\\SUB") +
-                                 "ANNUAL~1 DOC         1,024 07-04-98  3:15p Annual report.doc\r\n";
+const std::string DirReference =
+    dir("C:\\T") + file("COMMAND", "COM", "54,645", "05-31-94", " 6:22a") +
+    file("CONFIG", "SYS", "412", "11-02-98", "12:40p") + dir("C:\\T\\SUB") +
+    "ANNUAL~1 DOC         1,024 07-04-98  3:15p Annual report.doc\r\n";
 
 const std::vector<PairCase> Pairs = {
     {"FileGrownDeepInABranch",
@@ -241,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, GrowthPairs, ::testing::ValuesIn(Pairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Growth, NothingDriftedIsTheTopAlone) {
-  const std::string snapshot = dir("C:\\T") + file("A", "", "1") + dir("C:\\T\\B") + file("B", "", "2");
+  const std::string snapshot =
+      dir("C:\\T") + file("A", "", "1") + dir("C:\\T\\B") + file("B", "", "2");
   const Growth growth = Files(snapshot, snapshot).measure({});
   EXPECT_FALSE(growth.drifted());
   EXPECT_EQ(rows_of(growth), (std::vector<Row>{{"C:\\T", 0, 3, 3, 2, 2, 0, 0, 0}}));
