@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "commands/host_path.h"
@@ -50,11 +51,11 @@ void pad_left(std::string& out, const std::string& text, std::size_t width) {
   out += text;
 }
 
+constexpr std::string_view Hex = "0123456789abcdef";
+
 // The characters a JSON string cannot hold as they are: the quote, the backslash and every
 // control character (C0, DEL and C1).
 void append_json_char(std::string& out, char32_t c) {
-  constexpr std::array<char, 16> Hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                        '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   if (c == '"' || c == '\\') {
     out += '\\';
     out += static_cast<char>(c);
@@ -76,8 +77,6 @@ std::string json_string(Bytes text) {
     const cp437::ListingChar c = cp437::next_listing_char(text);
     if (c.raw_byte) {
       out += "\\udc";
-      constexpr std::array<char, 16> Hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                            '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
       out += Hex[(c.code_point >> 4) & 0xF];
       out += Hex[c.code_point & 0xF];
     } else {
