@@ -72,7 +72,8 @@ TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
   // Large enough for several writes of the reference.
   const Snapshot snapshot = make_snapshot(8000);
   ASSERT_GT(snapshot.reference.size(), 3 * 64000u);
-  const std::string older = "Directory of C:\\OLD\r\nOLD      TXT             1 01-02-03  4:05a\r\n";
+  const std::string older =
+      "Directory of C:\\OLD\r\nOLD      TXT             1 01-02-03  4:05a\r\n";
   struct Moment {
     DosCall call;
     unsigned nth;
@@ -85,8 +86,7 @@ TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
   for (const bool replacing : {false, true}) {
     for (const Moment& moment : moments) {
       SCOPED_TRACE(std::string(replacing ? "-f, " : "new, ") +
-                   std::string(pc::dos_call_name(moment.call)) + " " +
-                   std::to_string(moment.nth));
+                   std::string(pc::dos_call_name(moment.call)) + " " + std::to_string(moment.nth));
       const test::TempDir dir;
       dir.write("DIR_FILS.LST", snapshot.listing);
       if (replacing) dir.write("DD1.REF", older);
