@@ -9,8 +9,8 @@ namespace compare {
 namespace {
 using namespace console::literals;
 
-constexpr std::uint8_t FileAttribute = 0x0E;      // yellow
-constexpr std::uint8_t ChangedAttribute = 0x0D;   // light magenta
+constexpr std::uint8_t FileAttribute = 0x0E;     // yellow
+constexpr std::uint8_t ChangedAttribute = 0x0D;  // light magenta
 
 }  // namespace
 

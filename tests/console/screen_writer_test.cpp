@@ -233,8 +233,9 @@ TEST_F(ScreenWriter, PrintGlyphsWritesControlBytesAsCharacters) {
     EXPECT_EQ(con.text_attribute(), 0x0E);
     EXPECT_FALSE(con.attribute_pending());
     EXPECT_EQ(screen_cursor(), c.cursor_after);
-    EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{static_cast<std::uint8_t>(c.cursor_after.first),
-                                                     static_cast<std::uint8_t>(c.cursor_after.second)}));
+    EXPECT_EQ(hardware_cursor(),
+              (pc::CursorPosition{static_cast<std::uint8_t>(c.cursor_after.first),
+                                  static_cast<std::uint8_t>(c.cursor_after.second)}));
   }
 }
 

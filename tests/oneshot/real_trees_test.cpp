@@ -135,9 +135,20 @@ Scenario blanks_in_locations() {
 Scenario control_bytes_in_names() {
   const File readme{"README", "TXT", "100", ""};
   const File readme_grown{"README", "TXT", "164", " r\xFF\xFE\xFD\xEA.txt"};
-  const std::vector<File> added{{"ALT\xFF", "TXT", "1", ""},  {"A\xFE" "B", "", "2", ""},
-                                {"C\xFD" "D", "", "3", ""},   {"E\xEA" "F", "\xEB", "4", ""},
-                                {"G\xEC" "H", "\xED", "5", ""}, {"I\xFCJ", "", "6", ""}};
+  const std::vector<File> added{{"ALT\xFF", "TXT", "1", ""},
+                                {"A\xFE"
+                                 "B",
+                                 "", "2", ""},
+                                {"C\xFD"
+                                 "D",
+                                 "", "3", ""},
+                                {"E\xEA"
+                                 "F",
+                                 "\xEB", "4", ""},
+                                {"G\xEC"
+                                 "H",
+                                 "\xED", "5", ""},
+                                {"I\xFCJ", "", "6", ""}};
   const std::string zeta = "C:\\srv\\Zeta\xFF";
   Scenario s{"control bytes", {}, {}, {}};
   s.older = {{"C:\\srv", {readme}}};

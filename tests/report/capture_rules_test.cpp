@@ -107,7 +107,8 @@ TEST(CaptureRules, EachKindOfResultLine) {
        "C:\\\xC4\x0A\xFF \xFE\xFD\xEA"},
   };
   for (const LineCase& c : cases) {
-    EXPECT_EQ(capture(page({Row(c.screen, c.attribute)}), c.changed), std::string(c.report) + "\r\n")
+    EXPECT_EQ(capture(page({Row(c.screen, c.attribute)}), c.changed),
+              std::string(c.report) + "\r\n")
         << c.what;
   }
 }
@@ -177,10 +178,10 @@ TEST(CaptureRules, ALineStillOpenAtTheEndOfRow24EndsThereWithCrLf) {
 }
 
 TEST(CaptureRules, AFullPageOfShortLinesFitsTheBound) {
-  std::initializer_list<Row> lines = {
-      "C:\\A", "C:\\B", "C:\\C", "C:\\D", "C:\\E", "C:\\F", "C:\\G", "C:\\H",
-      "C:\\I", "C:\\J", "C:\\K", "C:\\L", "C:\\M", "C:\\N", "C:\\O", "C:\\P",
-      "C:\\Q", "C:\\R", "C:\\S", "C:\\T", "C:\\U", "C:\\V", "C:\\W"};
+  std::initializer_list<Row> lines = {"C:\\A", "C:\\B", "C:\\C", "C:\\D", "C:\\E", "C:\\F",
+                                      "C:\\G", "C:\\H", "C:\\I", "C:\\J", "C:\\K", "C:\\L",
+                                      "C:\\M", "C:\\N", "C:\\O", "C:\\P", "C:\\Q", "C:\\R",
+                                      "C:\\S", "C:\\T", "C:\\U", "C:\\V", "C:\\W"};
   const std::string report = capture(page(lines), false);
   EXPECT_EQ(report.size(), 23u * 6u);
   EXPECT_EQ(report.substr(report.size() - 6), "C:\\W\r\n");
