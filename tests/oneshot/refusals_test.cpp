@@ -17,6 +17,7 @@
 #include "one_shot_rig.h"
 #include "oneshot/run.h"
 #include "pc/replacing_file.h"
+#include "support/non_listings.h"
 
 namespace {
 
@@ -28,29 +29,8 @@ const std::string Older =
     "Directory of C:\\B\r\nTWO      TXT            20 01-02-03  4:05a\r\n"
     "Directory of C:\\C\r\nTHREE    TXT            30 01-02-03  4:05a\r\n";
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(Refused, FilesThatAreNoListing) {
-  std::string utf16 = "\xFF\xFE";
-  for (const char c : Older) utf16 += std::string{c, '\0'};
-  std::string cr_only = Older;
-  std::erase(cr_only, '\n');
-  std::string random(3000, '\0');
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);
-  const std::vector<std::pair<std::string, std::string>> files{
-      {"UTF-16", utf16},
-      {"CR-only", cr_only},
-      {"a README", "# notes\n\nDirectory of the project: see below.\n"},
-      {"random bytes", random},
-      {"empty", ""},
-  };
+  const auto files = test::non_listings(Older);
   for (const auto& [what, bytes] : files) {
     for (const char* command : {"new", "missing", "changed"}) {
       for (const bool older_is_bad : {true, false}) {
@@ -65,7 +45,7 @@ TEST(Refused, FilesThatAreNoListing) {
         EXPECT_EQ(shot.out, "");
         EXPECT_TRUE(shot.err.starts_with("driftdet: bad: not a listing (")) << shot.err;
         EXPECT_EQ(std::count(shot.err.begin(), shot.err.end(), '\n'), 1);
-        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"bad", "good.ref"}));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad", "good.ref"}));
       }
     }
   }
@@ -93,7 +73,7 @@ TEST(Refused, LocationsOutOfOrder) {
       EXPECT_EQ(shot.status, 2);
       EXPECT_EQ(shot.err, "driftdet: bad.ref: locations out of order: C:\\B comes after C:\\C\n");
       EXPECT_EQ(dir.read("out.txt"), "an earlier report");
-      EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"bad.ref", "good.ref", "out.txt"}));
+      EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.ref", "good.ref", "out.txt"}));
       EXPECT_EQ(test::run_shot(dir, {command, older, newer}).status, 2);
 
       dir.write("bad.ref", repeated);
@@ -118,7 +98,7 @@ TEST(Refused, ReportsUnderASnapshotsName) {
                               ": cannot be written: a report never takes the name of a snapshot "
                               "file (DD*.REF, DIR_FILS.LST)\n");
       EXPECT_TRUE(!existing || dir.read(name) == "a snapshot");
-      EXPECT_EQ(names_in(dir.path()).size(), existing ? 2u : 1u);
+      EXPECT_EQ(dir.names().size(), existing ? 2u : 1u);
     }
   }
   for (const std::string name : {"DD1.REF.txt", "report.ref", "xDD1.REF", "DIR_FILS.TXT"}) {
@@ -159,11 +139,10 @@ TEST(WholeReports, AKilledRunLeavesTheEarlierOrTheCompleteReport) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(dir.read("report.txt"), "an earlier report");
-    EXPECT_EQ(names_in(dir.path()).size(), 4u);  // the two files, the report, a temporary
+    EXPECT_EQ(dir.names().size(), 4u);  // the two files, the report, a temporary
     EXPECT_EQ(test::run_shot(dir, args).status, 1);
     EXPECT_EQ(dir.read("report.txt"), complete);
-    EXPECT_EQ(names_in(dir.path()),
-              (std::vector<std::string>{"newer.ref", "older.ref", "report.txt"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"newer.ref", "older.ref", "report.txt"}));
   }
 }
 
