@@ -56,7 +56,8 @@ class Snapshot {
           continue;
         case compare::LocationStanding::ScannedAbsent:
           throw GrowthFailure{GrowthFailure::Kind::OutOfOrder, file_, 0,
-                              std::string(reader_.text().begin(), reader_.text().end())};
+                              std::string(reader_.text().begin(), reader_.text().end()),
+                              std::string(location_.begin(), location_.end())};
         case compare::LocationStanding::SearchedFirst:
           take_header();
           return;

@@ -24,12 +24,13 @@ enum class GrowthFile : std::uint8_t { Older, Newer };
 struct GrowthFailure {
   enum class Kind : std::uint8_t {
     Read,        // `error` is the errno of the failed read
-    OutOfOrder,  // `location` (as listed) goes backwards in the location order
+    OutOfOrder,  // `location` (as listed) goes backwards in the location order, after `after`
   };
   Kind kind = Kind::Read;
   GrowthFile file = GrowthFile::Older;
   int error = 0;
   std::string location;
+  std::string after;
 };
 
 struct Growth {

@@ -68,14 +68,17 @@ GrowthOutcome trouble(std::string error) {
   return outcome;
 }
 
+std::string decoded(const std::string& location) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(location.data());
+  return cp437::listing_text_to_utf8({bytes, location.size()});
+}
+
 std::string failure_line(const GrowthFailure& failure, const GrowthCommand& command) {
   const std::string& file = failure.file == GrowthFile::Older ? command.older : command.newer;
   switch (failure.kind) {
-    case GrowthFailure::Kind::OutOfOrder: {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(failure.location.data());
-      return file + ": the locations are out of order at " +
-             cp437::listing_text_to_utf8({bytes, failure.location.size()});
-    }
+    case GrowthFailure::Kind::OutOfOrder:
+      return file + ": locations out of order: " + decoded(failure.location) + " comes after " +
+             decoded(failure.after);
     case GrowthFailure::Kind::Read:
       break;
   }
@@ -110,7 +113,8 @@ GrowthOutcome run_growth(const GrowthCommand& command, const std::string& direct
   if (command.output == "-") {
     outcome.standard_output = std::move(text);
   } else {
-    const std::array<pc::FileInfo, 2> inputs{older->info, newer->info};
+    const std::array<InputFile, 2> inputs{InputFile{older->info, command.older},
+                                          InputFile{newer->info, command.newer}};
     const std::string failed = write_whole_file(host_path(directory, command.output), text, inputs);
     if (!failed.empty()) return trouble(command.output + ": cannot be written: " + failed);
   }

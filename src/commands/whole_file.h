@@ -10,11 +10,18 @@
 
 namespace commands {
 
+// A file the command reads, and the name the user gave it.
+struct InputFile {
+  pc::FileInfo info;
+  std::string shown;
+};
+
 // Writes `bytes` as the file `path`; the reason it could not, or empty. What stands under the
 // name now is never written through and stays unless the new file takes its place: a link, a
-// read-only file, anything but a regular file, one of `not_one_of`, or a snapshot's name
-// (DD*.REF, DIR_FILS.LST in any case) is refused.
+// read-only file, anything but a regular file, one of `inputs`, or a snapshot's name (DD*.REF,
+// DIR_FILS.LST in any case) is refused. The leftovers of earlier writers of the name that were
+// killed are removed.
 std::string write_whole_file(const std::string& path, std::string_view bytes,
-                             std::span<const pc::FileInfo> not_one_of);
+                             std::span<const InputFile> inputs);
 
 }  // namespace commands

@@ -152,17 +152,18 @@ const std::vector<Refusal> Refusals = {
      "cut: not a listing (no \"Directory of X:\\\" line in its first 64 KiB)",
      [](const test::TempDir& dir) { dir.write("cut", "Directory of C:\\DEMO"); }},
     {"OutOfOrder", to_file(growth("DD1.REF", "backwards"), "out.txt"),
-     "backwards: the locations are out of order at C:\\DEMO\\DOCS",
+     "backwards: locations out of order: C:\\DEMO\\DOCS comes after C:\\DEMO\\PHOTOS",
      [](const test::TempDir& dir) {
        dir.write("backwards", "Directory of C:\\DEMO\\PHOTOS\r\nDirectory of C:\\DEMO\\DOCS\r\n");
      }},
     {"SnapshotName", to_file(growth("DD1.REF", "DD2.REF"), "dd3.ref"),
-     "dd3.ref: cannot be written: the name of a snapshot file, which a report never replaces"},
+     "dd3.ref: cannot be written: a report never takes the name of a snapshot file (DD*.REF, "
+     "DIR_FILS.LST)"},
     {"ListingName", to_file(growth("DD1.REF", "DD2.REF"), "Dir_Fils.Lst"),
-     "Dir_Fils.Lst: cannot be written: the name of a snapshot file, which a report never "
-     "replaces"},
+     "Dir_Fils.Lst: cannot be written: a report never takes the name of a snapshot file "
+     "(DD*.REF, DIR_FILS.LST)"},
     {"OneOfTheInputs", to_file(growth("DD1.REF", "older"), "older"),
-     "older: cannot be written: one of the files it reads",
+     "older: cannot be written: the same file as older",
      [](const test::TempDir& dir) { fs::copy_file(dir / "DD1.REF", dir / "older"); }},
     {"Link", to_file(growth("DD1.REF", "DD2.REF"), "link"),
      "link: cannot be written: a symbolic link, which is never written through",

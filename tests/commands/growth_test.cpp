@@ -272,6 +272,7 @@ TEST(Growth, LocationsGoingBackwardsAreRefused) {
   EXPECT_EQ(growth.failure->kind, GrowthFailure::Kind::OutOfOrder);
   EXPECT_EQ(growth.failure->file, GrowthFile::Newer);
   EXPECT_EQ(growth.failure->location, "C:\\A\\X");
+  EXPECT_EQ(growth.failure->after, "C:\\B");
   EXPECT_TRUE(growth.rows.empty());
 }
 
