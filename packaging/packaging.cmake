@@ -77,6 +77,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "full-screen colour text-mode program, or writes them as a report for scripts\n"
     "and cron.\n"
     "\n"
+    "driftdet-snapshot, run every day by a systemd timer (or cron), keeps snapshots\n"
+    "of the trees named in /etc/default/driftdet and mails what drifted.\n"
+    "\n"
     "dirmend patches a DOS COMMAND.COM so that DIR/S also lists hidden and system\n"
     "sub-directories. The two DOS programs run in the terminal on a small virtual PC\n"
     "of their own.")
