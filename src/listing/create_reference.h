@@ -4,6 +4,8 @@
 // while DIR_FILS.LST is still the file that was copied.
 #pragma once
 
+#include <cstdint>
+
 namespace data_area {
 struct Driftdet;
 }
@@ -12,5 +14,11 @@ namespace listing {
 
 // Ends through return_to_menu: after " DONE ", at Esc, or on an error.
 [[noreturn]] void create_reference(data_area::Driftdet& dd);
+
+// What Begin does with the dialog's number set to `number` and an existing DDx.REF replaced,
+// without the screens that ask: returns once the reference is on the disk, with
+// CreateState's reference_written and listing_deleted telling the outcome. An error shows its
+// message as from the menu and does not return.
+void make_reference(data_area::Driftdet& dd, std::uint16_t number);
 
 }  // namespace listing

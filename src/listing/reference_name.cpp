@@ -82,6 +82,11 @@ void set_reference_number(data_area::Driftdet& dd, std::uint16_t number) {
   rewrite_digits(dd);
 }
 
+void name_reference(data_area::Driftdet& dd, std::uint16_t number) {
+  set_reference_number(dd, number);
+  build_reference_name(dd);
+}
+
 void choose_reference_name(data_area::Driftdet& dd) {
   for (;;) {
     dd.files.output_fill = 0;
