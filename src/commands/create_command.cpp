@@ -1,6 +1,8 @@
 #include "commands/create_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "commands/run_trouble.h"
 #include "commands/unattended.h"
 #include "data_area/file_state.h"
+#include "listing/listing_check.h"
 #include "listing/reference_name.h"
 
 namespace commands {
@@ -32,6 +35,26 @@ std::optional<std::uint16_t> lowest_free_number(const pc::Dos& dos) {
   return std::nullopt;
 }
 
+// A file the dialog would ask about replacing: one the virtual DOS can open. Only then may -f
+// replace the name; a reference made there meanwhile by another create is not replaced.
+bool replaceable(pc::Dos& dos, const std::string& name) {
+  const auto opened = dos.open(name, 0);
+  if (!opened) return false;
+  (void)dos.close(opened.value);
+  return true;
+}
+
+// Why the listing was refused, looked at again on the host file for the message.
+std::string why_no_listing(const pc::Dos& dos) {
+  const auto path = dos.host_path(listing::ListingName);
+  const pc::HostFile opened = path ? pc::open_regular(*path, O_RDONLY) : pc::HostFile{};
+  if (opened.fd < 0) return "not a listing";
+  const listing::ListingCheck check = listing::check_listing(opened.fd);
+  ::close(opened.fd);
+  if (check.is_listing()) return "not a listing when it was read";
+  return "not a listing (" + std::string(listing::describe(check.verdict)) + ")";
+}
+
 }  // namespace
 
 CreateOutcome create_reference(const CreateCommand& command, const Context& context) {
@@ -49,7 +72,21 @@ CreateOutcome create_reference(const CreateCommand& command, const Context& cont
     outcome.trouble = Trouble{outcome.reference, "exists already (-f replaces it)"};
     return outcome;
   }
-  const CreateResult result = create_unattended(pc, *number);
+  // Without -n, a number that another create takes meanwhile moves this one on.
+  const CreateResult result = create_unattended(
+      pc, *number, command.replace && replaceable(pc.dos, outcome.reference), !command.number);
+  if (result.ending == Ending::NotAListing) {
+    outcome.trouble = Trouble{std::string(listing::ListingName),
+                              why_no_listing(pc.dos) + "; it is kept, and no reference was made"};
+    return outcome;
+  }
+  if (const auto& failure = pc.dos.last_failure(); result.ending == Ending::Failed && failure &&
+                                                   failure->call == pc::DosCall::Rename &&
+                                                   failure->error == pc::dos_error::FileExists) {
+    outcome.trouble =
+        Trouble{outcome.reference, "made meanwhile by another create (-f replaces it)"};
+    return outcome;
+  }
   if (result.ending != Ending::Completed) {
     // The listing and the reference are both read and written under their own names.
     std::array<ReadFile, 1> reading{};
@@ -61,6 +98,7 @@ CreateOutcome create_reference(const CreateCommand& command, const Context& cont
     return outcome;
   }
   outcome.status = ExitNothing;
+  outcome.reference = reference_name(result.number);
   outcome.listing_deleted = result.listing_deleted;
   return outcome;
 }

@@ -23,6 +23,7 @@ Trouble run_trouble(Ending ending, const pc::Dos& dos, std::span<const NamedFile
       return {{}, "the run stopped at \"Over 4,500 (apx) files in a dir.\""};
     case Ending::Completed:
     case Ending::Failed:
+    case Ending::NotAListing:
       break;
   }
   const auto& failure = dos.last_failure();

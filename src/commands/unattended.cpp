@@ -72,14 +72,19 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
   return {Ending::Completed, {run.location_count, run.file_count, run.changed_count}};
 }
 
-CreateResult create_unattended(pc::Pc& pc, std::uint16_t number) {
+CreateResult create_unattended(pc::Pc& pc, std::uint16_t number, bool replace,
+                               bool take_next_free) {
   const auto dd = started(pc, {});
   if (!dd) return {Ending::NoMemory};
-  const bool completed = ran([&] { listing::make_reference(*dd, number); });
+  listing::CreateState& create = dd->command.create;
+  create.take_next_free = take_next_free;
+  const bool completed = ran([&] {
+    listing::make_reference(*dd, number, replace ? pc::Replacing::Allowed : pc::Replacing::Refused);
+  });
   listing::close_channel_files(*dd);
-  const listing::CreateState& create = dd->command.create;
+  if (create.not_a_listing) return {Ending::NotAListing};
   if (!completed || !create.reference_written) return {};
-  return {Ending::Completed, create.listing_deleted};
+  return {Ending::Completed, create.listing_deleted, dd->reference_number};
 }
 
 }  // namespace commands

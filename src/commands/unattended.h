@@ -21,6 +21,7 @@ enum class Ending : std::uint8_t {
   Completed,      // the command ran to its end
   Failed,         // it stopped on an error: the virtual DOS's last failure tells which
   TableOverflow,  // a location of the OLDer file outgrew the memory the table can have
+  NotAListing,    // DIR_FILS.LST has no location heading near its start: kept, nothing made
   NoMemory,       // start-up could not have its memory blocks
 };
 
@@ -55,10 +56,12 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
 struct CreateResult {
   Ending ending = Ending::Failed;
   bool listing_deleted = false;
+  std::uint16_t number = 0;  // of the reference made
 };
 
 // C's Begin with the number `number`: DDx.REF made from DIR_FILS.LST, an existing one
-// replaced (the caller decides whether it may be).
-CreateResult create_unattended(pc::Pc& pc, std::uint16_t number);
+// replaced only when `replace`. With `take_next_free`, a new name that another create takes
+// meanwhile moves it on to the next number.
+CreateResult create_unattended(pc::Pc& pc, std::uint16_t number, bool replace, bool take_next_free);
 
 }  // namespace commands

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "pc/dos.h"
+
 namespace data_area {
 struct Driftdet;
 }
@@ -15,10 +17,10 @@ namespace listing {
 // Ends through return_to_menu: after " DONE ", at Esc, or on an error.
 [[noreturn]] void create_reference(data_area::Driftdet& dd);
 
-// What Begin does with the dialog's number set to `number` and an existing DDx.REF replaced,
-// without the screens that ask: returns once the reference is on the disk, with
-// CreateState's reference_written and listing_deleted telling the outcome. An error shows its
-// message as from the menu and does not return.
-void make_reference(data_area::Driftdet& dd, std::uint16_t number);
+// What Begin does with the dialog's number set to `number`, without the screens that ask (an
+// existing DDx.REF is replaced only with Replacing::Allowed): returns once the reference is
+// on the disk, with CreateState telling the outcome and ReferenceNumber the number made. An
+// error shows its message as from the menu and does not return.
+void make_reference(data_area::Driftdet& dd, std::uint16_t number, pc::Replacing replacing);
 
 }  // namespace listing
