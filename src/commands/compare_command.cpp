@@ -13,6 +13,9 @@
 #include "commands/no_keys.h"
 #include "commands/run_trouble.h"
 #include "commands/unattended.h"
+#include "listing/listing_check.h"
+#include "listing/snapshot_name.h"
+#include "pc/replacing_file.h"
 
 namespace commands {
 namespace {
@@ -58,8 +61,22 @@ std::optional<Input> open_input(const Context& context, const std::string& given
   return Input{Descriptor(opened.fd), ReadFile{pc::info_of(info), given}, path};
 }
 
+// A file with no location heading near its start (a README, UTF-16 text, random bytes) would
+// compare to nonsense: it is refused before anything is written.
+std::optional<Trouble> no_listing(const Input& input) {
+  const listing::ListingCheck check = listing::check_listing(input.file.fd);
+  if (check.is_listing()) return std::nullopt;
+  if (check.verdict == listing::ListingVerdict::Unreadable) {
+    return Trouble{input.read.shown, "read error: " + std::string(std::strerror(check.error))};
+  }
+  return Trouble{input.read.shown,
+                 "not a listing (" + std::string(listing::describe(check.verdict)) + ")"};
+}
+
 struct Report {
-  Descriptor file;
+  Descriptor file;  // what the run writes to
+  // A named report is written whole under a temporary name and put in place after the run.
+  std::optional<pc::ReplacingFile> whole;
   std::string shown;
   std::string path;  // empty for standard output
 };
@@ -82,18 +99,36 @@ std::optional<Report> open_report(const Context& context, const std::string& giv
         return std::nullopt;
       }
     }
-    return Report{std::move(out), std::string(StandardOutput), {}};
+    return Report{std::move(out), std::nullopt, std::string(StandardOutput), {}};
   }
   const std::string path = host_path(context, given);
+  const auto slash = path.find_last_of('/');
+  const std::string name = path.substr(slash + 1);
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  // A report under a snapshot's name would be offered as a snapshot, or replace one.
+  if (listing::is_snapshot_name(name)) {
+    trouble = Trouble{given,
+                      "cannot be written: a report never takes the name of a snapshot file "
+                      "(DD*.REF, DIR_FILS.LST)"};
+    return std::nullopt;
+  }
   std::array<pc::FileInfo, 2> inputs{};
   for (std::size_t i = 0; i < reading.size() && i < inputs.size(); ++i) inputs[i] = reading[i].info;
-  const pc::HostFile created = pc::create_regular(path, 0666, inputs);
-  if (created.fd < 0) {
+  // What an earlier run of this report left when it was killed.
+  pc::remove_stale_temporaries(folder,
+                               [&](std::string_view final_name) { return final_name == name; });
+  pc::ReplacingFile whole = pc::ReplacingFile::create(path, pc::Replacing::Allowed, inputs);
+  if (whole.fd() < 0) {
     const std::string reason = why_not_writable(path, reading);
     trouble = Trouble{given, "cannot be written: " + (reason.empty() ? "access denied" : reason)};
     return std::nullopt;
   }
-  return Report{Descriptor(created.fd), given, path};
+  Descriptor written(::fcntl(whole.fd(), F_DUPFD_CLOEXEC, 0));
+  if (written.fd < 0) {
+    trouble = Trouble{given, "cannot be written: " + std::string(std::strerror(errno))};
+    return std::nullopt;
+  }
+  return Report{std::move(written), std::move(whole), given, path};
 }
 
 std::string counted(std::uint32_t n, const char* what) {
@@ -125,6 +160,9 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
   if (!older) return outcome;
   auto newer = open_input(context, command.newer, outcome.trouble);
   if (!newer) return outcome;
+  outcome.trouble = no_listing(*older);
+  if (!outcome.trouble) outcome.trouble = no_listing(*newer);
+  if (outcome.trouble) return outcome;
   const std::array<ReadFile, 2> reading{older->read, newer->read};
   auto report = open_report(context, command.report, reading, outcome.trouble);
   if (!report) return outcome;
@@ -152,6 +190,13 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
   const ComparisonResult result = compare_unattended(
       pc, {command.mode, command.locations_only, OlderName, NewerName, ReportName}, items);
   progress.wipe();
+  if (result.ending == Ending::OutOfOrder) {
+    const bool in_older = result.disorder.in_older;
+    outcome.trouble = Trouble{in_older ? command.older : command.newer,
+                              "locations out of order: " + result.disorder.location +
+                                  " comes after " + result.disorder.after};
+    return outcome;
+  }
   if (result.ending != Ending::Completed) {
     const std::array<NamedFile, 3> named{
         NamedFile{OlderName, command.older, older->path},
@@ -160,6 +205,14 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
     };
     outcome.trouble = run_trouble(result.ending, pc.dos, named, reading);
     return outcome;
+  }
+  if (report->whole) {
+    const pc::ReplacingFile::Placed placed = report->whole->put_in_place();
+    if (!placed) {
+      outcome.trouble = Trouble{
+          report->shown, "could not be put in place: " + std::string(std::strerror(placed.error))};
+      return outcome;
+    }
   }
   outcome.counts = result.counts;
   outcome.status = result.counts.any() ? ExitFound : ExitNothing;

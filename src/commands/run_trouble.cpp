@@ -24,6 +24,7 @@ Trouble run_trouble(Ending ending, const pc::Dos& dos, std::span<const NamedFile
     case Ending::Completed:
     case Ending::Failed:
     case Ending::NotAListing:
+    case Ending::OutOfOrder:
       break;
   }
   const auto& failure = dos.last_failure();

@@ -48,6 +48,12 @@ bool ran(Command command) {
   return true;
 }
 
+// A zero-terminated location text.
+std::string text_of(const compare::LocationText& text) {
+  const auto end = std::ranges::find(text, std::uint8_t{0});
+  return std::string(text.begin(), end);
+}
+
 }  // namespace
 
 ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
@@ -63,11 +69,21 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
     return {};
   }
   dd->report_switch = !order.report.empty();
+  run.refuse_out_of_order = true;
   // A run that ends returns to the menu with SummaryPending on; then, as the run summary
   // does, the last page goes into the report and the report onto the disk.
   bool completed = ran([&] { compare::compare_named_files(*dd); }) && dd->summary_pending;
   if (completed && dd->report_switch) completed = ran([&] { report::complete_report(*dd); });
   listing::close_channel_files(*dd);
+  if (run.out_of_order != compare::OutOfOrder::None) {
+    // The Missing run walks the OLDer file; the others walk the NEWer.
+    const bool scanned_is_older = order.mode == compare::CompareMode::Missing;
+    const bool in_older =
+        (run.out_of_order == compare::OutOfOrder::ScannedFile) == scanned_is_older;
+    return {Ending::OutOfOrder,
+            {},
+            {in_older, text_of(run.disordered_location), text_of(run.disordered_after)}};
+  }
   if (!completed) return {run.table_overflowed ? Ending::TableOverflow : Ending::Failed};
   return {Ending::Completed, {run.location_count, run.file_count, run.changed_count}};
 }

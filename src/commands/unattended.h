@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "data_area/compare_run.h"
@@ -22,6 +23,7 @@ enum class Ending : std::uint8_t {
   Failed,         // it stopped on an error: the virtual DOS's last failure tells which
   TableOverflow,  // a location of the OLDer file outgrew the memory the table can have
   NotAListing,    // DIR_FILS.LST has no location heading near its start: kept, nothing made
+  OutOfOrder,     // a file's locations go backwards, which the merge cannot step over
   NoMemory,       // start-up could not have its memory blocks
 };
 
@@ -42,14 +44,22 @@ struct Counts {
   bool any() const { return locations > 0 || files > 0 || changed > 0; }
 };
 
+// The file whose locations go backwards, the location that came too late and the one it came
+// after.
+struct Disorder {
+  bool in_older = false;
+  std::string location, after;
+};
+
 struct ComparisonResult {
   Ending ending = Ending::Failed;
   Counts counts;
+  Disorder disorder;  // OutOfOrder
 };
 
 // One comparison of the named files, as N, M or D with R before it write: the report, when
 // one is named, holds the bytes the menu's report holds. Each reported item goes to `items`
-// (when given) as the run reports it.
+// (when given) as the run reports it. A file whose locations go backwards ends the run.
 ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
                                     const ItemHook& items = {});
 

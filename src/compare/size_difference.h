@@ -25,7 +25,7 @@ struct ChangedSizes {
 };
 ChangedSizes changed_sizes(const data_area::Driftdet& dd);
 
-// Prints the grouped value with put_char in the current colour.
+// Prints the grouped value in the current colour, each character a cell as put_char writes it.
 void print_grouped_number(console::Console& console, std::uint64_t value);
 
 // After a changed line printed in light magenta: a blank, then in light grey the absolute
