@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "commands/context.h"
 #include "commands/growth.h"
+#include "commands/outcome.h"
 
 namespace commands {
 
@@ -19,19 +22,15 @@ struct GrowthCommand {
   std::string output = "-";  // "-": standard output
 };
 
-// Like diff: nothing drifted, something drifted, trouble.
-enum class GrowthStatus : std::uint8_t { Nothing = 0, Drifted = 1, Trouble = 2 };
-
 struct GrowthOutcome {
-  GrowthStatus status = GrowthStatus::Trouble;
+  int status = ExitTrouble;  // ExitNothing: nothing drifted; ExitFound: something did
   Growth growth;
   // What goes to standard output (nothing when FILE was written).
   std::string standard_output;
-  // Trouble: one line naming the file and the reason.
-  std::string error;
+  std::optional<Trouble> trouble;
 };
 
-// Relative paths start from `directory`.
-GrowthOutcome run_growth(const GrowthCommand& command, const std::string& directory);
+// Relative paths start from the context's current directory.
+GrowthOutcome run_growth(const GrowthCommand& command, const Context& context);
 
 }  // namespace commands

@@ -53,13 +53,18 @@ void pad_left(std::string& out, const std::string& text, std::size_t width) {
 
 constexpr std::string_view Hex = "0123456789abcdef";
 
+// C0, DEL and C1.
+bool is_control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 // The characters a JSON string cannot hold as they are: the quote, the backslash and every
-// control character (C0, DEL and C1).
+// control character.
 void append_json_char(std::string& out, char32_t c) {
   if (c == '"' || c == '\\') {
     out += '\\';
     out += static_cast<char>(c);
-  } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+  } else if (is_control(c)) {
     out += "\\u00";
     out += Hex[(c >> 4) & 0xF];
     out += Hex[c & 0xF];
@@ -90,6 +95,24 @@ std::string json_string(Bytes text) {
 
 }  // namespace
 
+std::string text_for_people(std::string_view listing_text) {
+  Bytes text(reinterpret_cast<const std::uint8_t*>(listing_text.data()), listing_text.size());
+  constexpr char32_t Replacement = 0xFFFD;
+  std::string out;
+  while (!text.empty()) {
+    const cp437::ListingChar c = cp437::next_listing_char(text);
+    if (c.raw_byte) {
+      cp437::append_utf8(out, Replacement);
+    } else if (is_control(c.code_point)) {
+      out += '?';
+    } else {
+      cp437::append_utf8(out, c.code_point);
+    }
+    text = text.subspan(c.length);
+  }
+  return out;
+}
+
 std::string growth_table(std::span<const GrowthRow> rows) {
   struct Cells {
     std::array<std::string, 6> numbers;
@@ -110,7 +133,7 @@ std::string growth_table(std::span<const GrowthRow> rows) {
                  grouped(t.new_files), grouped(t.missing_files), grouped(t.changed_files)},
                 bar_length(t.difference_size(), largest),
                 t.shrank(),
-                cp437::listing_text_to_utf8(bytes_of(location_host_path(bytes_of(row.location))))};
+                text_for_people(location_host_path(bytes_of(row.location)))};
     for (std::size_t i = 0; i < widths.size(); ++i) {
       widths[i] = std::max(widths[i], cells.numbers[i].size());
     }

@@ -1,27 +1,30 @@
-// An output of a command that is seen whole or not at all, written as a pc::ReplacingFile, and
-// why one could not be written, in words for a one-line message.
+// The output file of a command, seen whole or not at all: a pc::ReplacingFile under the name
+// the user gave, put in place only once complete.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "pc/host_files.h"
+#include "commands/context.h"
+#include "commands/file_checks.h"
+#include "commands/outcome.h"
+#include "pc/replacing_file.h"
 
 namespace commands {
 
-// A file the command reads, and the name the user gave it.
-struct InputFile {
-  pc::FileInfo info;
-  std::string shown;
-};
+// The file for the output the user named `given`, or none with the trouble that names it.
+// What stands under the name now is never written through and stays unless the new file
+// takes its place: a link, a read-only file, anything but a regular file, one of `reading`, or
+// a snapshot's name (DD*.REF, DIR_FILS.LST in any case) is refused. What an earlier writer of
+// the name left when it was killed is removed.
+std::optional<pc::ReplacingFile> create_output(const Context& context, const std::string& given,
+                                               std::span<const ReadFile> reading,
+                                               std::optional<Trouble>& trouble);
 
-// Writes `bytes` as the file `path`; the reason it could not, or empty. What stands under the
-// name now is never written through and stays unless the new file takes its place: a link, a
-// read-only file, anything but a regular file, one of `inputs`, or a snapshot's name (DD*.REF,
-// DIR_FILS.LST in any case) is refused. The leftovers of earlier writers of the name that were
-// killed are removed.
-std::string write_whole_file(const std::string& path, std::string_view bytes,
-                             std::span<const InputFile> inputs);
+// `bytes` as the file the user named `given`, whole: the trouble when it could not be.
+std::optional<Trouble> write_whole_file(const Context& context, const std::string& given,
+                                        std::string_view bytes, std::span<const ReadFile> reading);
 
 }  // namespace commands

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/growth_options.h"
+#include "commands/command_line.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using commands::GrowthCommand;
 using commands::GrowthFormat;
-using commands::GrowthStatus;
 
 std::string demo(const char* name) {
   std::ifstream in(fs::path(DRIFTDET_DEMO_DIR) / name, std::ios::binary);
@@ -29,6 +28,16 @@ std::string demo(const char* name) {
 
 void demo_files(const test::TempDir& dir) {
   for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) dir.write(name, demo(name));
+}
+
+commands::GrowthOutcome run(const GrowthCommand& command, const test::TempDir& dir) {
+  commands::Context context;
+  context.pc.current_directory = dir.str();
+  return commands::run_growth(command, context);
+}
+
+std::string error_of(const commands::GrowthOutcome& outcome) {
+  return outcome.trouble ? outcome.trouble->message() : "";
 }
 
 GrowthCommand growth(std::string older, std::string newer) {
@@ -41,10 +50,9 @@ GrowthCommand growth(std::string older, std::string newer) {
 TEST(GrowthCommand, DemoAsATable) {
   test::TempDir dir;
   demo_files(dir);
-  const commands::GrowthOutcome outcome =
-      commands::run_growth(growth("DD1.REF", "DD2.REF"), dir.str());
-  EXPECT_EQ(outcome.status, GrowthStatus::Drifted);
-  EXPECT_EQ(outcome.error, "");
+  const commands::GrowthOutcome outcome = run(growth("DD1.REF", "DD2.REF"), dir);
+  EXPECT_EQ(outcome.status, commands::ExitFound);
+  EXPECT_EQ(error_of(outcome), "");
   EXPECT_EQ(outcome.standard_output,
             "difference     older     newer new miss chg                      path\n"
             "    +4,833 6,419,315 6,424,148   4    2   2 ++++++++++++         /DEMO\n"
@@ -59,8 +67,8 @@ TEST(GrowthCommand, SnapshotAgainstItselfIsTheTopAloneAndStatus0) {
   demo_files(dir);
   GrowthCommand command = growth("DD2.REF", "DD2.REF");
   command.format = GrowthFormat::Json;
-  const commands::GrowthOutcome outcome = commands::run_growth(command, dir.str());
-  EXPECT_EQ(outcome.status, GrowthStatus::Nothing);
+  const commands::GrowthOutcome outcome = run(command, dir);
+  EXPECT_EQ(outcome.status, commands::ExitNothing);
   EXPECT_EQ(outcome.standard_output,
             "{\"location\":\"C:\\\\DEMO\",\"path\":\"/DEMO\",\"depth\":0,\"older_bytes\":6424148,"
             "\"newer_bytes\":6424148,\"difference\":0,\"older_files\":11,\"newer_files\":11,"
@@ -81,12 +89,23 @@ TEST(GrowthCommand, JsonOfHardLocations) {
   dir.write("NEW.LST", newer);
   GrowthCommand command = growth("OLD.LST", "NEW.LST");
   command.format = GrowthFormat::Json;
-  const commands::GrowthOutcome outcome = commands::run_growth(command, dir.str());
+  const commands::GrowthOutcome outcome = run(command, dir);
   EXPECT_EQ(outcome.standard_output,
             "{\"location\":\"D:\\\\Q\\\"\\u0001\xC3\xA9\xE6\x97\xA5\",\"path\":\"D:\\\\Q\\\"\\u0001"
             "\xC3\xA9\xE6\x97\xA5\",\"depth\":0,\"older_bytes\":1,\"newer_bytes\":22,"
             "\"difference\":21,\"older_files\":1,\"newer_files\":1,\"new_files\":0,"
             "\"missing_files\":0,\"changed_files\":1}\n");
+  // For people, a control character and the {U+000A} of a line end are '?': no path moves the
+  // cursor or breaks the table's lines; a byte of a name that was not UTF-8 is U+FFFD.
+  dir.write("NEW.LST", "Directory of D:\\Q\"\x01\x82{U+65E5}{U+000A}{U+DC80}\r\n"
+                       "A               22 01-02-99  3:04p\r\n");
+  command.format = GrowthFormat::Text;
+  EXPECT_EQ(run(command, dir).standard_output,
+            "difference older newer new miss chg                      path\n"
+            "       +21     1    22   1    1   0 ++++++++++++++++++++ D:\\\n"
+            "       +22     0    22   1    0   0 ++++++++++++++++++++ "
+            "D:\\Q\"?\xC3\xA9\xE6\x97\xA5?\xEF\xBF\xBD\n"
+            "        -1     1     0   0    1   0 -                    D:\\Q\"?\xC3\xA9\xE6\x97\xA5\n");
 }
 
 TEST(GrowthCommand, OutputFileWrittenWholeWithNothingBeside) {
@@ -96,8 +115,8 @@ TEST(GrowthCommand, OutputFileWrittenWholeWithNothingBeside) {
   GrowthCommand command = growth("DD1.REF", "DIR_FILS.LST");
   command.output = "growth.txt";
   command.options.top = 1;
-  const commands::GrowthOutcome outcome = commands::run_growth(command, dir.str());
-  EXPECT_EQ(outcome.status, GrowthStatus::Drifted);
+  const commands::GrowthOutcome outcome = run(command, dir);
+  EXPECT_EQ(outcome.status, commands::ExitFound);
   EXPECT_EQ(outcome.standard_output, "");
   EXPECT_EQ(dir.read("growth.txt"),
             "difference     older     newer new miss chg                      path\n"
@@ -185,9 +204,9 @@ TEST_P(GrowthRefusal, LeavesTheOutputAsItWas) {
   demo_files(dir);
   dir.write("out.txt", Before);
   if (r.prepare) r.prepare(dir);
-  const commands::GrowthOutcome outcome = commands::run_growth(r.command, dir.str());
-  EXPECT_EQ(outcome.status, GrowthStatus::Trouble);
-  EXPECT_EQ(outcome.error, r.error);
+  const commands::GrowthOutcome outcome = run(r.command, dir);
+  EXPECT_EQ(outcome.status, commands::ExitTrouble);
+  EXPECT_EQ(error_of(outcome), r.error);
   EXPECT_EQ(outcome.standard_output, "");
   EXPECT_EQ(dir.read("out.txt"), Before);
   EXPECT_EQ(dir.read("DD1.REF"), demo("DD1.REF"));
@@ -245,11 +264,13 @@ TEST(GrowthCommandLine, OptionsAndErrors) {
       {{"--locations-only", "A", "B"}, "unknown option '--locations-only'"},
   };
   for (const CommandLine& line : lines) {
-    const commands::GrowthInvocation parsed = commands::parse_growth(line.args);
+    std::vector<const char*> args{"growth"};
+    args.insert(args.end(), line.args.begin(), line.args.end());
+    const commands::Invocation parsed = commands::parse_command_line(args);
     std::string shown;
     for (const char* arg : line.args) shown += std::string(arg) + " ";
     if (!line.error.empty()) {
-      const auto* error = std::get_if<commands::GrowthUsageError>(&parsed);
+      const auto* error = std::get_if<commands::UsageError>(&parsed);
       ASSERT_NE(error, nullptr) << shown;
       EXPECT_EQ(error->message, line.error) << shown;
       continue;
@@ -263,8 +284,8 @@ TEST(GrowthCommandLine, OptionsAndErrors) {
     EXPECT_EQ(command->options.top, line.command.options.top) << shown;
     EXPECT_EQ(command->options.depth, line.command.options.depth) << shown;
   }
-  EXPECT_TRUE(std::holds_alternative<commands::GrowthHelp>(
-      commands::parse_growth(std::vector<const char*>{"A", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<commands::ShowHelp>(
+      commands::parse_command_line(std::vector<const char*>{"growth", "A", "--help"})));
 }
 
 }  // namespace
