@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
@@ -14,6 +15,7 @@ namespace {
 using namespace console::literals;
 
 [[noreturn]] void table_overflow(data_area::Driftdet& dd) {
+  dd.command.run.table_overflowed = true;
   dd.console.beep();
   dd.console.print_inline("{A0C}Over 4,500 (apx) files in a dir. {KEEP}"_text);
   dd.console.press_a_key();
@@ -73,6 +75,11 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       if (kind == listing::LineKind::FileEntry) {
         store_line(dd);
         continue;
+      }
+      if (run.refuse_out_of_order) {
+        LocationText next{};
+        copy_location(dd.line_buffer, next);
+        check_location_order(dd, run.pending_location, next, OutOfOrder::SearchedFile);
       }
       copy_location(dd.line_buffer, run.pending_location);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
