@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pc/replacing_file.h"
+#include "pc/write_all.h"
 
 namespace scantree {
 namespace {
@@ -91,17 +92,10 @@ std::string_view ListingFile::temp_name() const {
 }
 
 void ListingFile::flush() {
-  const char* data = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FatalError(
-          describe("cannot write", to_stdout() ? "standard output" : temp_path_, errno));
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  const pc::Written written = pc::write_all(fd_, buffer_.data(), buffer_.size());
+  if (!written) {
+    throw FatalError(
+        describe("cannot write", to_stdout() ? "standard output" : temp_path_, written.error));
   }
   buffer_.clear();
 }
@@ -113,8 +107,12 @@ void ListingFile::commit() {
     return;
   }
   if (::fsync(fd_) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
+  // The copy keeps the temporary locked until it is renamed, so that another scan's clean-up
+  // never takes it for a leftover.
+  const int locked = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   const int fd = fd_;
-  fd_ = -1;
+  fd_ = locked;
+  if (locked < 0) throw FatalError(describe("cannot write", temp_path_, errno));
   if (::close(fd) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
   std::lock_guard lock(state_mutex_);
   if (removed_) throw FatalError("interrupted");
