@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/grouped_number.h"
 #include "commands/host_path.h"
-#include "compare/size_text.h"
 #include "cp437/cp437.h"
 #include "cp437/listing_text.h"
 
@@ -22,8 +22,7 @@ Bytes bytes_of(const std::string& text) {
 }
 
 std::string grouped(std::uint64_t value) {
-  const compare::GroupedNumber number = compare::grouped_number(value);
-  return reinterpret_cast<const char*>(number.text.data());
+  return std::string(bytes::grouped_number(value).view());
 }
 
 std::string difference_text(const GrowthTotals& totals) {

@@ -10,6 +10,7 @@
 #include "commands/compare_command.h"
 #include "commands/create_command.h"
 #include "commands/growth_command.h"
+#include "pc/write_all.h"
 
 namespace commands {
 namespace {
@@ -50,8 +51,9 @@ int run(const Invocation& invocation, const Context& context) {
       complain(context, outcome.trouble->message());
       return ExitTrouble;
     }
-    if (!write_all(context.output, outcome.standard_output)) {
-      complain(context, "standard output: " + std::string(std::strerror(errno)));
+    if (const pc::Written written = pc::write_all(context.output, outcome.standard_output);
+        !written) {
+      complain(context, "standard output: " + std::string(std::strerror(written.error)));
       return ExitTrouble;
     }
     return outcome.status;

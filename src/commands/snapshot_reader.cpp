@@ -29,16 +29,16 @@ void SnapshotReader::refill() {
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  pos_ = 0;
-  end_ = static_cast<std::uint16_t>(got);
+  channel_.pos = 0;
+  channel_.end = static_cast<std::uint16_t>(got);
   buffers_->marks.mark(std::span<const std::uint8_t>(buffers_->piece).first(got));
-  if (got < PieceBytes) last_fill_ = true;
+  if (got < PieceBytes) channel_.last_fill = true;
 }
 
 SnapshotReader::Item SnapshotReader::next() {
   listing::LineBuffer line(buffers_->line);
-  const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, pos_, end_,
-                                             last_fill_,      line_length_};
+  const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, channel_,
+                                             line_length_};
   for (;;) {
     if (!listing::detail::read_channel_line(line, false, channel, [this] { refill(); })) {
       text_ = {};

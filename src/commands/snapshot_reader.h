@@ -10,6 +10,7 @@
 #include <span>
 
 #include "bytes/byte_marks.h"
+#include "data_area/file_state.h"
 #include "data_area/line_buffer.h"
 
 namespace commands {
@@ -45,9 +46,7 @@ class SnapshotReader {
 
   int fd_;
   std::unique_ptr<Buffers> buffers_;
-  std::uint16_t pos_ = 0;
-  std::uint16_t end_ = 0;
-  bool last_fill_ = false;
+  listing::ReadChannel channel_;  // its position in the piece; no handle of the virtual DOS
   std::uint16_t line_length_ = 0;
   std::span<const std::uint8_t> text_;
 };

@@ -1,10 +1,10 @@
 #include "commands/whole_file.h"
 
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "listing/snapshot_name.h"
+#include "pc/write_all.h"
 
 namespace commands {
 
@@ -40,8 +40,8 @@ std::optional<Trouble> write_whole_file(const Context& context, const std::strin
   std::optional<Trouble> trouble;
   std::optional<pc::ReplacingFile> file = create_output(context, given, reading, trouble);
   if (!file) return trouble;
-  if (!write_all(file->fd(), bytes)) {
-    return Trouble{given, "cannot be written: " + std::string(std::strerror(errno))};
+  if (const pc::Written written = pc::write_all(file->fd(), bytes); !written) {
+    return Trouble{given, "cannot be written: " + std::string(std::strerror(written.error))};
   }
   if (const pc::ReplacingFile::Placed placed = file->put_in_place(); !placed) {
     return Trouble{given, "could not be put in place: " + std::string(std::strerror(placed.error))};
