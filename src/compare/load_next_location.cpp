@@ -45,7 +45,7 @@ SearchedEnd next_end_state(SearchedEnd state) {
 }  // namespace
 
 void copy_location(std::span<const std::uint8_t> line, LocationText& location) {
-  const std::size_t length = text_length(line);
+  const std::size_t length = location_table::text_length(line);
   const std::size_t column = listing::LocationColumn;
   const std::size_t size = length > column ? std::min(length - column, LocationBytes - 1) : 0;
   std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(std::min(column, length)), size,

@@ -25,7 +25,7 @@ bool look_up_file(data_area::Driftdet& dd) {
   run.name_matched = false;
   if (!run.table_filled) return false;
   // The reader and classify_line leave the compacted line's length, where its zero byte is.
-  const LookupAnswer answer = dd.lookup_index.look_up(dd.location_table.bytes(), run.table_end,
+  const location_table::LookupAnswer answer = dd.lookup_index.look_up(dd.location_table.bytes(), run.table_end,
                                                       dd.line_buffer, dd.files.line_length);
   run.name_matched = answer.name_matched;
   // Only a line that was not found is printed, and its size difference read from MatchedLine.

@@ -78,13 +78,13 @@ struct Driftdet {
   std::uint8_t saved_video_mode = 0;  // SavedVideoMode
 
   // The four blocks taken from DOS at start-up, kept until the program ends.
-  compare::LocationTable location_table{
+  location_table::LocationTable location_table{
       pc.extended_memory};                  // LocationTable, from 3000h paragraphs
   std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
   std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
   std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
   // The fast file search over the LocationTable; its memory follows the largest table.
-  compare::LookupIndex lookup_index;
+  location_table::LookupIndex lookup_index;
 
   std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
   // Where the lines of the pieces in ListBlock and SearchBuffer end, marked as they are read.
