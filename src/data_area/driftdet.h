@@ -2,11 +2,10 @@
 // can run several programs side by side.
 //
 // Per-command state goes into CommandState (command_state.h), file channel state into
-// listing::FileState (file_state.h); both are value-initialised at every menu cycle. State
-// that is kept from one command to the next is a member here, with the subsystem's own struct
-// type where it has several fields. Each subsystem's record is declared in this folder, in
-// its subsystem's namespace, so that the data area can hold it without depending on the
-// subsystem.
+// FileState (file_state.h); both are value-initialised at every menu cycle. State that is
+// kept from one command to the next is a member here, with the subsystem's own struct type
+// where it has several fields. Each subsystem's record is declared in this folder, so that the
+// data area can hold it without depending on the subsystem.
 #pragma once
 
 #include <array>
@@ -59,7 +58,7 @@ struct Driftdet {
 
   // Cleared at every menu cycle.
   CommandState command;
-  listing::FileState files;
+  FileState files;
   bool summary_pending = false;  // SummaryPending
 
   console::Console console{pc, {summary_pending, command.line_edit, command.digit_text}};

@@ -131,7 +131,7 @@ TEST(LargeLocation, TwentyThousandFilesAreComparedInFull) {
       }
     }
     EXPECT_EQ(printed, expected) << run.option;
-    const compare::CompareRun& state = rig.state();
+    const data_area::CompareRun& state = rig.state();
     EXPECT_EQ(state.location_count, 0u);
     EXPECT_EQ(state.file_count + state.changed_count, expected.size());
     EXPECT_EQ(rig.script.bells(), 0) << "no overflow";
