@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "commands/growth_command.h"
 #include "data_area/compare_run.h"
 
 namespace commands {
@@ -32,8 +33,11 @@ struct CompareCommand {
   std::string report = "-";  // "-": standard output
 };
 
-using Invocation =
-    std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand, CompareCommand>;
+// driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER [-o FILE]
+using commands::GrowthCommand;
+
+using Invocation = std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand,
+                                CompareCommand, GrowthCommand>;
 
 // `args` without the program name.
 Invocation parse_command_line(std::span<const char* const> args);
