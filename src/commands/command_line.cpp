@@ -109,8 +109,8 @@ Invocation parse_create(Words words) {
   return command;
 }
 
-Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words) {
-  const bool changed = mode == compare::CompareMode::Changed;
+Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Words words) {
+  const bool changed = mode == data_area::CompareMode::Changed;
   std::vector<option> names{{"output", required_argument, nullptr, 'o'}};
   if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
   const Parsed parsed = split(words, changed ? "o:" : "lo:", std::move(names));
@@ -184,9 +184,9 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "-h" || first == "--help") return ShowHelp{};
   if (first == "-V" || first == "--version") return ShowVersion{};
   if (first == "create") return parse_create(rest);
-  if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
-  if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
-  if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
+  if (first == "new") return parse_compare(data_area::CompareMode::New, first, rest);
+  if (first == "missing") return parse_compare(data_area::CompareMode::Missing, first, rest);
+  if (first == "changed") return parse_compare(data_area::CompareMode::Changed, first, rest);
   if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};

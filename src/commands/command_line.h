@@ -27,7 +27,7 @@ struct CreateCommand {
 
 // driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]
 struct CompareCommand {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   std::string older, newer;
   std::string report = "-";  // "-": standard output

@@ -76,13 +76,13 @@ std::string counted(std::uint32_t n, const char* what) {
 // The counts the totals page shows, in one line.
 std::string totals_line(const CompareCommand& command, const Counts& counts) {
   switch (command.mode) {
-    case compare::CompareMode::Changed:
+    case data_area::CompareMode::Changed:
       return counted(counts.changed, "changed file");
-    case compare::CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       if (command.locations_only) return counted(counts.locations, "missing location");
       return counted(counts.locations, "missing location") + ", " +
              counted(counts.files, "missing file");
-    case compare::CompareMode::New:
+    case data_area::CompareMode::New:
       break;
   }
   if (command.locations_only) return counted(counts.locations, "new location");
