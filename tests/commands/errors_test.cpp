@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,18 +38,6 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 
 const std::string Usage = commands::usage_text();
 
-// The demo's two references and its listing in the directory.
-void demo_files(const test::TempDir& dir) {
-  for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) {
-    fs::copy_file(fs::path(DRIFTDET_DEMO_DIR) / name, dir / name);
-  }
-}
-
-std::string demo(const char* name) {
-  std::ifstream in(fs::path(DRIFTDET_DEMO_DIR) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A location of more files than the program's start-up table holds, and the same location empty.
 void big_location(const test::TempDir& dir) {
   std::string older = "Directory of C:\\BIG\r\n";
@@ -63,7 +49,7 @@ void big_location(const test::TempDir& dir) {
 }
 
 void listing_kept_and_no_reference(const test::TempDir& dir) {
-  EXPECT_EQ(dir.read("DIR_FILS.LST"), demo("DIR_FILS.LST"));
+  EXPECT_EQ(dir.read("DIR_FILS.LST"), test::demo_file("DIR_FILS.LST"));
   EXPECT_FALSE(dir.exists("DD3.REF"));
 }
 
@@ -72,14 +58,14 @@ class CommandError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(CommandError, IsOneLineAndStatus2) {
   const ErrorCase& c = GetParam();
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   if (c.prepare) c.prepare(dir);
   pc::FaultPlan faults;
   if (c.fault) faults.fail(c.fault->call, c.fault->nth);
   const test::Shot shot = test::run_shot(dir, c.args, faults);
   EXPECT_EQ(shot.status, 2);
   EXPECT_EQ(shot.err, c.err);
-  EXPECT_EQ(dir.read("DD1.REF"), demo("DD1.REF")) << "an input was changed";
+  EXPECT_EQ(dir.read("DD1.REF"), test::demo_file("DD1.REF")) << "an input was changed";
   if (c.check) c.check(dir);
 }
 
@@ -114,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {},
                   [](const test::TempDir& d) {
-                    EXPECT_EQ(d.read("DD2.REF"), demo("DD2.REF"));
-                    EXPECT_EQ(d.read("DIR_FILS.LST"), demo("DIR_FILS.LST"));
+                    EXPECT_EQ(d.read("DD2.REF"), test::demo_file("DD2.REF"));
+                    EXPECT_EQ(d.read("DIR_FILS.LST"), test::demo_file("DIR_FILS.LST"));
                   }},
         ErrorCase{"NoListing",
                   {"create"},
@@ -189,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the table only when no extended memory can be had.
 TEST(CommandError, TableOverflowIsTrouble) {
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   big_location(dir);
   commands::Context context;
   context.pc.extended_kib = 0;
@@ -201,7 +187,7 @@ TEST(CommandError, TableOverflowIsTrouble) {
 
 TEST(CommandError, NotEnoughMemoryIsTrouble) {
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   commands::Context context;
   context.pc.free_paragraphs = 0x1000;
   const test::Shot shot = test::run_shot(dir, {"changed", "DD1.REF", "DD2.REF"}, {}, context);

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "commands/command_line.h"
+#include "one_shot_rig.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using commands::GrowthCommand;
 using commands::GrowthFormat;
-
-std::string demo(const char* name) {
-  std::ifstream in(fs::path(DRIFTDET_DEMO_DIR) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void demo_files(const test::TempDir& dir) {
-  for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) dir.write(name, demo(name));
-}
 
 commands::GrowthOutcome run(const GrowthCommand& command, const test::TempDir& dir) {
   commands::Context context;
@@ -49,7 +39,7 @@ GrowthCommand growth(std::string older, std::string newer) {
 
 TEST(GrowthCommand, DemoAsATable) {
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   const commands::GrowthOutcome outcome = run(growth("DD1.REF", "DD2.REF"), dir);
   EXPECT_EQ(outcome.status, commands::ExitFound);
   EXPECT_EQ(error_of(outcome), "");
@@ -64,7 +54,7 @@ TEST(GrowthCommand, DemoAsATable) {
 
 TEST(GrowthCommand, SnapshotAgainstItselfIsTheTopAloneAndStatus0) {
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   GrowthCommand command = growth("DD2.REF", "DD2.REF");
   command.format = GrowthFormat::Json;
   const commands::GrowthOutcome outcome = run(command, dir);
@@ -97,20 +87,22 @@ TEST(GrowthCommand, JsonOfHardLocations) {
             "\"missing_files\":0,\"changed_files\":1}\n");
   // For people, a control character and the {U+000A} of a line end are '?': no path moves the
   // cursor or breaks the table's lines; a byte of a name that was not UTF-8 is U+FFFD.
-  dir.write("NEW.LST", "Directory of D:\\Q\"\x01\x82{U+65E5}{U+000A}{U+DC80}\r\n"
-                       "A               22 01-02-99  3:04p\r\n");
+  dir.write("NEW.LST",
+            "Directory of D:\\Q\"\x01\x82{U+65E5}{U+000A}{U+DC80}\r\n"
+            "A               22 01-02-99  3:04p\r\n");
   command.format = GrowthFormat::Text;
-  EXPECT_EQ(run(command, dir).standard_output,
-            "difference older newer new miss chg                      path\n"
-            "       +21     1    22   1    1   0 ++++++++++++++++++++ D:\\\n"
-            "       +22     0    22   1    0   0 ++++++++++++++++++++ "
-            "D:\\Q\"?\xC3\xA9\xE6\x97\xA5?\xEF\xBF\xBD\n"
-            "        -1     1     0   0    1   0 -                    D:\\Q\"?\xC3\xA9\xE6\x97\xA5\n");
+  EXPECT_EQ(
+      run(command, dir).standard_output,
+      "difference older newer new miss chg                      path\n"
+      "       +21     1    22   1    1   0 ++++++++++++++++++++ D:\\\n"
+      "       +22     0    22   1    0   0 ++++++++++++++++++++ "
+      "D:\\Q\"?\xC3\xA9\xE6\x97\xA5?\xEF\xBF\xBD\n"
+      "        -1     1     0   0    1   0 -                    D:\\Q\"?\xC3\xA9\xE6\x97\xA5\n");
 }
 
 TEST(GrowthCommand, OutputFileWrittenWholeWithNothingBeside) {
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   dir.write("growth.txt", "earlier");
   GrowthCommand command = growth("DD1.REF", "DIR_FILS.LST");
   command.output = "growth.txt";
@@ -122,12 +114,8 @@ TEST(GrowthCommand, OutputFileWrittenWholeWithNothingBeside) {
             "difference     older     newer new miss chg                      path\n"
             "   +61,453 6,419,315 6,480,768   6    2   2 ++++++++++++++++++++ /DEMO\n"
             "   +59,940    15,872    75,812   2    0   1 ++++++++++++++++++++ /DEMO/DOCS\n");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"DD1.REF", "DD2.REF", "DIR_FILS.LST", "growth.txt"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"DD1.REF", "DD2.REF", "DIR_FILS.LST", "growth.txt"}));
 }
 
 struct Refusal {
@@ -201,7 +189,7 @@ class GrowthRefusal : public ::testing::TestWithParam<Refusal> {};
 TEST_P(GrowthRefusal, LeavesTheOutputAsItWas) {
   const Refusal& r = GetParam();
   test::TempDir dir;
-  demo_files(dir);
+  test::copy_demo(dir);
   dir.write("out.txt", Before);
   if (r.prepare) r.prepare(dir);
   const commands::GrowthOutcome outcome = run(r.command, dir);
@@ -209,7 +197,7 @@ TEST_P(GrowthRefusal, LeavesTheOutputAsItWas) {
   EXPECT_EQ(error_of(outcome), r.error);
   EXPECT_EQ(outcome.standard_output, "");
   EXPECT_EQ(dir.read("out.txt"), Before);
-  EXPECT_EQ(dir.read("DD1.REF"), demo("DD1.REF"));
+  EXPECT_EQ(dir.read("DD1.REF"), test::demo_file("DD1.REF"));
   EXPECT_FALSE(dir.exists("dd3.ref"));
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "commands/run.h"
 #include "pc/key_script.h"
@@ -13,6 +15,17 @@
 #include "shell/program.h"
 
 namespace test {
+
+std::string demo_file(const char* name) {
+  std::ifstream in(std::filesystem::path(DRIFTDET_DEMO_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void copy_demo(const TempDir& dir) {
+  for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) {
+    std::filesystem::copy_file(std::filesystem::path(DRIFTDET_DEMO_DIR) / name, dir / name);
+  }
+}
 
 Shot run_shot(const TempDir& cwd, const std::vector<std::string>& args, const pc::FaultPlan& faults,
               commands::Context context) {

@@ -14,6 +14,11 @@
 
 namespace test {
 
+// The bytes of a file of the demo directory; its two references and its listing copied into
+// `dir`.
+std::string demo_file(const char* name);
+void copy_demo(const TempDir& dir);
+
 // What a command left: its exit status and what it wrote to the two streams.
 struct Shot {
   int status = -1;
