@@ -28,7 +28,7 @@ void append_long_name(std::string& out, std::size_t line_start, std::string_view
   if (long_name.empty()) return;
   out.push_back(' ');
   append_listed_name(out, long_name);
-  if (out.size() - line_start > max_length) out.resize(line_start + max_length);
+  cut_line(out, line_start, max_length);
 }
 
 void append_file_start(std::string& out, const ShortKey& key, std::uint64_t size,

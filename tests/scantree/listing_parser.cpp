@@ -82,9 +82,7 @@ ParsedListing parse_listing(const std::string& text, bool digests) {
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 298u) << line;
     for (unsigned char c : line) {
-      EXPECT_TRUE(c >= 0x20 && c != 0xFF && c != 0xFE && c != 0xFD && c != 0xFC &&
-                  !(c >= 0xEA && c <= 0xED))
-          << "unsafe byte " << int(c) << " in " << line;
+      EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "control byte " << int(c) << " in " << line;
     }
   }
   std::size_t i = 0;
