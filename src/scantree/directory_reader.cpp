@@ -10,6 +10,7 @@
 
 #include "scantree/entry.h"
 #include "scantree/entry_look_up.h"
+#include "scantree/file_attributes.h"
 #include "scantree/key_assignment.h"
 #include "scantree/listing_lines.h"
 #include "scantree/local_time.h"
@@ -60,6 +61,8 @@ struct DirectoryReader::Scratch {
   PreviousDirectory previous;
   std::string previous_text;
   std::string match_path;
+  std::string attributes;
+  OwnerNames owners;
   LocalTimeCache times;
 
   // Gives back the space a large directory needed, since every reader may meet one.
@@ -295,11 +298,14 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
     const Entry& e = entries[i];
     const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
     const DosStamp& stamp = times.stamp(e.mtime);
+    std::string& attributes = scratch_.attributes;
+    attributes.clear();
+    if (settings_.attributes) append_attributes(attributes, e.mode, e.uid, e.gid, scratch_.owners);
     if (!settings_.digest) {
-      append_file_line(text, e.key, e.size, stamp, long_name);
+      append_file_line(text, e.key, e.size, stamp, long_name, attributes);
     } else if (S_ISREG(e.mode) || S_ISLNK(e.mode)) {
       const std::size_t start = text.size();
-      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name);
+      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name, attributes);
       block_.digests.push_back({.start = start,
                                 .end = text.size(),
                                 .name_offset = static_cast<std::uint32_t>(block_.names.size()),
@@ -312,7 +318,7 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
       block_.names.append(e.name);
     } else {
       // A FIFO, socket or device has no content to digest.
-      append_digested_file_line(text, e.key, e.size, stamp, "-", long_name);
+      append_digested_file_line(text, e.key, e.size, stamp, "-", long_name, attributes);
     }
     block_.bytes += e.size;
     if (e.size > LargestListedSize) {

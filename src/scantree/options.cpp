@@ -25,6 +25,7 @@ std::string help_text() {
          "  -x, --cross-filesystems  also enter directories on other file systems\n"
          "  -q, --quiet              show no progress and no summary\n"
          "      --digest             add the first 16 hex digits of each file's SHA-256\n"
+         "      --attributes         add each file's MODE,OWNER,GROUP (as ls -l shows them)\n"
          "      --exclude=PATTERN    leave out what matches PATTERN (repeatable)\n"
          "      --exclude-from=FILE  leave out what matches a pattern of FILE\n"
          "      --names-from=FILE    files keep the short names FILE (a listing or reference)\n"
@@ -93,6 +94,8 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
       o.output = arg.substr(2);
     } else if (arg == "--digest") {
       o.digest = true;
+    } else if (arg == "--attributes") {
+      o.attributes = true;
     } else if (arg == "--fresh-names") {
       o.fresh_names = true;
     } else if (arg == "--names-from") {
