@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
@@ -73,6 +74,11 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       if (kind == listing::LineKind::FileEntry) {
         store_line(dd);
         continue;
+      }
+      if (run.refuse_out_of_order) {
+        LocationText next{};
+        copy_location(dd.line_buffer, next);
+        check_location_order(dd, run.pending_location, next, OutOfOrder::SearchedFile);
       }
       copy_location(dd.line_buffer, run.pending_location);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;

@@ -22,6 +22,9 @@ enum class SearchedEnd : std::uint8_t {
 inline constexpr std::size_t LocationBytes = 300;
 using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminated
 
+// Which file of a run was found with its locations out of the location order.
+enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
+
 struct CompareRun {
   CompareMode compare_mode = CompareMode::New;  // CompareMode
   bool locations_only = false;                  // LocationsOnly: report locations only
@@ -41,6 +44,14 @@ struct CompareRun {
   bool name_matched = false;       // NameMatched
   std::uint32_t matched_line = 0;  // MatchedLine: where the first name match begins
   std::uint16_t lookup_count = 0;  // LookupCount: lookups since the spinner last moved
+
+  // Set by a caller without a person watching: a file whose locations go backwards ends the
+  // run, which would otherwise report nothing for what the merge steps over. The menu's runs
+  // keep the merge as it is.
+  bool refuse_out_of_order = false;
+  OutOfOrder out_of_order = OutOfOrder::None;  // what ended the run
+  LocationText disordered_location{};          // the location that came too late
+  LocationText disordered_after{};             // the one it came after
 
   // Counted in full: a run can find more than 65,535 of each.
   std::uint32_t location_count = 0;  // LocationCount

@@ -194,7 +194,7 @@ TEST_F(FormatsRun, JsonCarriesNamesAndTheLinesFields) {
             0);
   const std::vector<std::string> files = lines_of(dir.read("files.txt"));
   EXPECT_EQ(files, (std::vector<std::string>{"MA2D73~2 makefile 11 16 true true false",
-                                            "AB~1.TXT a b.txt 3 16 true true false"}));
+                                            "AB6C55~1.TXT a b.txt 3 16 true true false"}));
 }
 
 TEST_F(FormatsRun, ASnapshotAndItselfReportNothing) {
