@@ -107,9 +107,23 @@ Invocation parse_create(Words words) {
   return command;
 }
 
-Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words) {
-  const bool changed = mode == compare::CompareMode::Changed;
-  std::vector<option> names{{"output", required_argument, nullptr, 'o'}};
+// --format has no letter of its own: a code that no letter has stands for it, so that -F is
+// an unknown option and not --format.
+constexpr char FormatOption = 0x01;
+
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "report") return Format::Report;
+  if (name == "json") return Format::Json;
+  if (name == "list") return Format::List;
+  return std::nullopt;
+}
+
+// `every_run`: compare, whose runs have -l as New and Missing have it.
+Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words,
+                         bool every_run = false) {
+  const bool changed = !every_run && mode == compare::CompareMode::Changed;
+  std::vector<option> names{{"output", required_argument, nullptr, 'o'},
+                            {"format", required_argument, nullptr, FormatOption}};
   if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
   const Parsed parsed = split(words, changed ? "o:" : "lo:", std::move(names));
   if (parsed.error) return *parsed.error;
@@ -119,15 +133,30 @@ Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words
   }
   CompareCommand command{mode, false, std::string(parsed.operands[0]),
                          std::string(parsed.operands[1])};
+  command.every_run = every_run;
   for (const auto& [letter, value] : parsed.options) {
     if (letter == 'l') command.locations_only = true;
     if (letter == 'o') command.report = value;
+    if (letter == FormatOption) {
+      const std::optional<Format> format = format_named(value);
+      if (!format) {
+        return UsageError{"--format takes report, json or list, not '" + std::string(value) + "'"};
+      }
+      command.format = *format;
+    }
   }
   if (command.report.empty()) return UsageError{"the report file name is empty"};
   return command;
 }
 
 }  // namespace
+
+std::vector<compare::CompareMode> runs_of(const CompareCommand& command) {
+  using compare::CompareMode;
+  if (!command.every_run) return {command.mode};
+  if (command.locations_only) return {CompareMode::New, CompareMode::Missing};
+  return {CompareMode::New, CompareMode::Missing, CompareMode::Changed};
+}
 
 Invocation parse_command_line(std::span<const char* const> args) {
   if (args.empty()) return FullScreen{};
@@ -139,19 +168,20 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
   if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
   if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
+  if (first == "compare") return parse_compare(compare::CompareMode::New, first, rest, true);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};
 }
 
 std::string usage_text() {
-  return "Usage: driftdet [create [-n N] [-f] | new|missing|changed [-l] OLDER NEWER "
-         "[-o REPORT]]\n";
+  return "Usage: driftdet [create [-n N] [-f] | new|missing|changed|compare [-l] [--format F] "
+         "OLDER NEWER [-o REPORT]]\n";
 }
 
 std::string help_text() {
   return "Usage: driftdet\n"
          "       driftdet create [-n N] [-f]\n"
-         "       driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]\n"
+         "       driftdet new|missing|changed|compare [-l] [--format F] OLDER NEWER [-o REPORT]\n"
          "Without arguments: the full-screen program, in the current directory.\n"
          "\n"
          "  create   turn DIR_FILS.LST of the current directory into DDn.REF (the C command)\n"
@@ -162,9 +192,14 @@ std::string help_text() {
          "  missing  locations and files in OLDER that NEWER lacks\n"
          "    -l, --locations-only  locations only\n"
          "  changed  files in the same location of both with another size, date or time\n"
+         "  compare  new, missing and changed one after another (with -l: new and missing,\n"
+         "           locations only)\n"
          "           OLDER and NEWER: listings or reference files, any paths\n"
          "    -o, --output=REPORT  write the report to REPORT (without it, or with -o -: to\n"
          "                         standard output)\n"
+         "    --format=F  report (the default: what the R command writes), json (JSON Lines,\n"
+         "                one object per item, with the real names) or list (a line per item\n"
+         "                for people: change, date and time, size, difference, path)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
@@ -172,9 +207,9 @@ std::string help_text() {
          "next word (-oREPORT, --output REPORT); options go before, between or after the files,\n"
          "and -- ends them.\n"
          "\n"
-         "The report holds exactly what the R command writes. The totals go to standard\n"
-         "error. Exit status of new, missing and changed: 0 nothing found, 1 something found,\n"
-         "2 trouble (the message names the file); of create: 0 made, 2 trouble.\n";
+         "The totals go to standard error, a line for each run. Exit status of the\n"
+         "comparisons: 0 nothing found, 1 something found, 2 trouble (the message names the\n"
+         "file); of create: 0 made, 2 trouble.\n";
 }
 
 }  // namespace commands

@@ -87,9 +87,7 @@ class FormatsRun : public ::testing::Test {
   fs::path tree() const { return dir / "tree"; }
   std::string host(const std::string& relative) const { return (tree() / relative).string(); }
 
-  void scan() {
-    ASSERT_EQ(run_in(dir.path(), {SCANTREE_BINARY, "-q", "--digest", "tree"}, ""), 0);
-  }
+  void scan() { ASSERT_EQ(run_in(dir.path(), {SCANTREE_BINARY, "-q", "--digest", "tree"}, ""), 0); }
 
   std::set<Item> expected() const {
     return {
@@ -155,20 +153,23 @@ TEST_F(FormatsRun, EveryItemOnceWithPathsOfTheTree) {
   const std::set<Item> all = expected();
   for (const std::string format : {"json", "list"}) {
     SCOPED_TRACE(format);
-    const test::Shot shot =
-        test::run_shot(dir, {"compare", "--format", format, "DD1.REF", "DIR_FILS.LST", "-o", "out"});
+    const test::Shot shot = test::run_shot(
+        dir, {"compare", "--format", format, "DD1.REF", "DIR_FILS.LST", "-o", "out"});
     ASSERT_EQ(shot.status, 1) << shot.err;
     EXPECT_EQ(shot.out, "");
     EXPECT_EQ(shot.err,
               "driftdet: 1 new location, 2 new files\n"
               "driftdet: 1 missing location, 2 missing files\n"
               "driftdet: 2 changed files\n");
-    const std::vector<Item> items = format == "json" ? json_items("out") : list_items(dir.read("out"));
+    const std::vector<Item> items =
+        format == "json" ? json_items("out") : list_items(dir.read("out"));
     EXPECT_EQ(std::set<Item>(items.begin(), items.end()), all);
     EXPECT_EQ(items.size(), all.size()) << "an item given twice";
     // Runs in order, New, Missing, Changed, each in the order of the listing.
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      const auto rank = [](const Item& i) { return i.change == "new" ? 0 : i.change == "missing" ? 1 : 2; };
+      const auto rank = [](const Item& i) {
+        return i.change == "new" ? 0 : i.change == "missing" ? 1 : 2;
+      };
       return rank(a) < rank(b);
     }));
     for (const Item& item : items) {
@@ -178,10 +179,10 @@ TEST_F(FormatsRun, EveryItemOnceWithPathsOfTheTree) {
 }
 
 TEST_F(FormatsRun, JsonCarriesNamesAndTheLinesFields) {
-  ASSERT_EQ(test::run_shot(dir, {"new", "--format", "json", "DD1.REF", "DIR_FILS.LST", "-o",
-                                 "new.json"})
-                .status,
-            1);
+  ASSERT_EQ(
+      test::run_shot(dir, {"new", "--format", "json", "DD1.REF", "DIR_FILS.LST", "-o", "new.json"})
+          .status,
+      1);
   ASSERT_EQ(run_in(dir.path(),
                    {"jq", "-r",
                     "select(.type == \"file\") | [.name, (.long_name // \"null\"), "
@@ -194,16 +195,79 @@ TEST_F(FormatsRun, JsonCarriesNamesAndTheLinesFields) {
             0);
   const std::vector<std::string> files = lines_of(dir.read("files.txt"));
   EXPECT_EQ(files, (std::vector<std::string>{"MA2D73~2 makefile 11 16 true true false",
-                                            "AB6C55~1.TXT a b.txt 3 16 true true false"}));
+                                             "AB6C55~1.TXT a b.txt 3 16 true true false"}));
 }
 
 TEST_F(FormatsRun, ASnapshotAndItselfReportNothing) {
+  const std::string titles =
+      "\"New\" Locations (unless \"Old LOC\") & Files\r\n\r\n"
+      "Missing Locations (and their Files) and Files\r\n\r\n"
+      "Changed Files\r\n\r\n";
   for (const std::string format : {"report", "json", "list"}) {
     SCOPED_TRACE(format);
-    const test::Shot shot = test::run_shot(dir, {"compare", "--format", format, "DD1.REF", "DD1.REF"});
+    const test::Shot shot =
+        test::run_shot(dir, {"compare", "--format", format, "DD1.REF", "DD1.REF"});
     EXPECT_EQ(shot.status, 0) << shot.err;
-    EXPECT_EQ(shot.out, format == "report" ? "" : "");
+    EXPECT_EQ(shot.out, format == "report" ? titles : "");
+    EXPECT_EQ(shot.err,
+              "driftdet: 0 new locations, 0 new files\n"
+              "driftdet: 0 missing locations, 0 missing files\n"
+              "driftdet: 0 changed files\n");
+    // -o makes its file in every format, also when there is nothing to write.
+    fs::remove(dir / "out");
+    EXPECT_EQ(
+        test::run_shot(dir, {"compare", "--format", format, "DD1.REF", "DD1.REF", "-o", "out"})
+            .status,
+        0);
+    EXPECT_EQ(dir.read("out"), shot.out);
   }
+}
+
+// With -l, compare is New and Missing with locations only: location items alone, no Changed.
+TEST_F(FormatsRun, LocationsOnlyGivesLocationsAndNoChangedRun) {
+  const test::Shot shot =
+      test::run_shot(dir, {"compare", "-l", "--format=list", "DD1.REF", "DIR_FILS.LST"});
+  EXPECT_EQ(shot.status, 1);
+  EXPECT_EQ(shot.err, "driftdet: 1 new location\ndriftdet: 1 missing location\n");
+  const std::vector<Item> items = list_items(shot.out);
+  EXPECT_EQ(items, (std::vector<Item>{{"new", "location", host("New Folder"), ""},
+                                      {"missing", "location", host("old"), ""}}));
+}
+
+// A hand-made listing whose long names hold what JSON must escape: every line still reads
+// with jq, and gives the names back byte for byte.
+TEST(FormatsOfHandMadeListings, NamesWithQuotesBackslashesAndControlsAreValidJson) {
+  const test::TempDir dir;
+  const std::string older = "Directory of C:\\DATA\r\n";
+  const std::string newer =
+      "Directory of C:\\DATA\r\n"
+      "QUOTE    TXT            12 12-25-26  9:00a say \"hi\".txt\r\n"
+      "BACK     TXT         1,024 12-25-26  9:00p a\\b\x01"
+      "c\x1b[0m\x7f.txt\r\n"
+      "BRACE    TXT             1 12-25-26 12:00a {U+007B}U+0041}{U+DCFF}\r\n";
+  dir.write("OLD.REF", older);
+  dir.write("NEW.LST", newer);
+  ASSERT_EQ(test::run_shot(dir, {"new", "--format", "json", "OLD.REF", "NEW.LST", "-o", "new.json"})
+                .status,
+            1);
+  ASSERT_EQ(run_in(dir.path(), {"jq", "-j", ".long_name, \"\\n\"", "new.json"},
+                   (dir / "names.txt").string()),
+            0)
+      << dir.read("new.json");
+  EXPECT_EQ(dir.read("names.txt"),
+            "say \"hi\".txt\na\\b\x01"
+            "c\x1b[0m\x7f.txt\n{U+0041}\xEF\xBF\xBD\n");
+  // The raw byte of a name that was not UTF-8 stays an escape, never a byte of its own.
+  EXPECT_NE(dir.read("new.json").find("\\udcff"), std::string::npos);
+  // The list for people shows no control byte.
+  const test::Shot list = test::run_shot(dir, {"new", "--format", "list", "OLD.REF", "NEW.LST"});
+  EXPECT_EQ(
+      lines_of(list.out),
+      (std::vector<std::string>{
+          "new      2026-12-25 09:00               12                   /DATA/say \"hi\".txt",
+          "new      2026-12-25 21:00            1,024                   /DATA/a\\b?c?[0m?.txt",
+          "new      2026-12-25 00:00                1                   /DATA/{U+0041}?",
+      }));
 }
 
 }  // namespace
