@@ -3,8 +3,6 @@
 // JSON Lines that jq reads; compare of snapshots that differ every way and of a snapshot and
 // itself; and files that are no listing refused before anything is written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "one_shot_rig.h"
 #include "support/temp_dir.h"
 
@@ -22,21 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a program in `cwd`, its standard output to the file `out` there; the exit status.
+// Runs a program in `cwd`, its standard output to the file `out` (empty: thrown away); the
+// exit status.
 int run_in(const fs::path& cwd, const std::vector<std::string>& args, const std::string& out) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    if (!out.empty() && std::freopen(out.c_str(), "w", stdout) == nullptr) ::_exit(126);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return bench::run_program(args, out, cwd.string()).status;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
