@@ -1,8 +1,6 @@
 #include "commands/item_output.h"
 
-#include <cerrno>
-
-#include "commands/context.h"
+#include "pc/write_all.h"
 
 namespace commands {
 namespace {
@@ -25,10 +23,8 @@ void ItemOutput::add(const compare::ReportedItem& item) {
 
 bool ItemOutput::flush() {
   if (error_ != 0) return false;
-  errno = 0;
-  if (!write_all(fd_, held_)) {
-    // A write that took nothing sets no errno: the device is full.
-    error_ = errno != 0 ? errno : ENOSPC;
+  if (const pc::Written written = pc::write_all(fd_, held_); !written) {
+    error_ = written.error;
     return false;
   }
   held_.clear();

@@ -1,11 +1,10 @@
 #include "commands/list_lines.h"
 
-#include <cstring>
 #include <string_view>
 
+#include "bytes/grouped_number.h"
 #include "commands/host_path.h"
 #include "commands/item_text.h"
-#include "compare/size_text.h"
 #include "cp437/cp437.h"
 #include "cp437/listing_text.h"
 
@@ -24,11 +23,6 @@ void append_padded(std::string& out, std::string_view text, std::size_t width, b
   if (right) out.append(pad, ' ');
   out += text;
   if (!right) out.append(pad, ' ');
-}
-
-std::string_view grouped(const compare::GroupedNumber& number) {
-  const char* text = reinterpret_cast<const char*>(number.text.data());
-  return {text, std::strlen(text)};
 }
 
 void append_stamp(std::string& out, const FileLineFields& fields) {
@@ -52,9 +46,8 @@ void append_difference(std::string& out, std::int64_t difference) {
   }
   const std::uint64_t magnitude = difference < 0 ? 0 - static_cast<std::uint64_t>(difference)
                                                  : static_cast<std::uint64_t>(difference);
-  const compare::GroupedNumber number = compare::grouped_number(magnitude);
   std::string text(1, difference < 0 ? '-' : '+');
-  text += grouped(number);
+  text += bytes::grouped_number(magnitude).view();
   append_padded(out, text, NumberWidth, true);
 }
 
@@ -90,7 +83,7 @@ void ListLines::append(std::string& out, const compare::ReportedItem& item) {
     const FileLineFields fields = parse_file_line(line);
     append_stamp(out, fields);
     out += Gap;
-    append_padded(out, grouped(compare::grouped_number(fields.size)), NumberWidth, true);
+    append_padded(out, bytes::grouped_number(fields.size).view(), NumberWidth, true);
     out += Gap;
     if (item.change == compare::Change::Changed) {
       append_difference(out, item.size_difference);
