@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +151,50 @@ Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words
   return command;
 }
 
+// A count of levels or rows; none for anything but decimal digits.
+std::optional<std::uint32_t> count_of(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || failure != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+Invocation parse_growth(Words words) {
+  const Parsed parsed = split(words, "d:n:o:",
+                              {{"depth", required_argument, nullptr, 'd'},
+                               {"top", required_argument, nullptr, 'n'},
+                               {"format", required_argument, nullptr, FormatOption},
+                               {"output", required_argument, nullptr, 'o'}});
+  if (parsed.error) return *parsed.error;
+  if (parsed.help) return ShowHelp{};
+  if (parsed.operands.size() != 2) return UsageError{"growth takes two files, OLDER and NEWER"};
+  GrowthCommand command;
+  command.older = parsed.operands[0];
+  command.newer = parsed.operands[1];
+  for (const auto& [letter, value] : parsed.options) {
+    const std::string text(value);
+    if (letter == 'd') {
+      const auto depth = count_of(value);
+      if (!depth) return UsageError{"-d takes a number of levels, not '" + text + "'"};
+      command.options.depth = *depth;
+    } else if (letter == 'n') {
+      const auto top = count_of(value);
+      if (!top) return UsageError{"-n takes a number of rows, not '" + text + "'"};
+      command.options.top = *top;
+    } else if (letter == 'o') {
+      command.output = text;
+    } else if (value == "text" || value == "json") {
+      command.format = value == "json" ? GrowthFormat::Json : GrowthFormat::Text;
+    } else {
+      return UsageError{"--format takes text or json, not '" + text + "'"};
+    }
+  }
+  if (command.output.empty()) return UsageError{"the output file name is empty"};
+  return command;
+}
+
 }  // namespace
 
 std::vector<compare::CompareMode> runs_of(const CompareCommand& command) {
@@ -169,19 +215,24 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
   if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
   if (first == "compare") return parse_compare(compare::CompareMode::New, first, rest, true);
+  if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};
 }
 
 std::string usage_text() {
   return "Usage: driftdet [create [-n N] [-f] | new|missing|changed|compare [-l] [--format F] "
-         "OLDER NEWER [-o REPORT]]\n";
+         "OLDER NEWER [-o REPORT]\n"
+         "                | growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]]\n";
 }
 
 std::string help_text() {
   return "Usage: driftdet\n"
          "       driftdet create [-n N] [-f]\n"
          "       driftdet new|missing|changed|compare [-l] [--format F] OLDER NEWER [-o REPORT]\n"
+         "       driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]\n"
          "Without arguments: the full-screen program, in the current directory.\n"
          "\n"
          "  create   turn DIR_FILS.LST of the current directory into DDn.REF (the C command)\n"
@@ -200,6 +251,15 @@ std::string help_text() {
          "    --format=F  report (the default: what the R command writes), json (JSON Lines,\n"
          "                one object per item, with the real names) or list (a line per item\n"
          "                for people: change, date and time, size, difference, path)\n"
+         "  growth   where the space went: per directory the bytes and files of its subtree\n"
+         "           in both, and its new, missing and changed files; the top first, then\n"
+         "           the drifted directories, largest difference first\n"
+         "    -d, --depth=DEPTH  directories at most DEPTH levels below the top (default:\n"
+         "                       all)\n"
+         "    -n, --top=TOP      TOP directories after the top (default 20; 0: all)\n"
+         "    --format=F         text (a table, the default) or json (JSON Lines)\n"
+         "    -o, --output=FILE  write to FILE, whole or not at all (default: standard\n"
+         "                       output)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
@@ -208,8 +268,8 @@ std::string help_text() {
          "and -- ends them.\n"
          "\n"
          "The totals go to standard error, a line for each run. Exit status of the\n"
-         "comparisons: 0 nothing found, 1 something found, 2 trouble (the message names the\n"
-         "file); of create: 0 made, 2 trouble.\n";
+         "comparisons and growth: 0 nothing found (or drifted), 1 something found, 2 trouble\n"
+         "(the message names the file); of create: 0 made, 2 trouble.\n";
 }
 
 }  // namespace commands

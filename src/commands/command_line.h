@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/growth_command.h"
 #include "data_area/compare_run.h"
 
 namespace commands {
@@ -43,8 +44,11 @@ struct CompareCommand {
 // locations-only form; otherwise the one of `mode`.
 std::vector<compare::CompareMode> runs_of(const CompareCommand& command);
 
-using Invocation =
-    std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand, CompareCommand>;
+// driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER [-o FILE]
+using commands::GrowthCommand;
+
+using Invocation = std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand,
+                                CompareCommand, GrowthCommand>;
 
 // `args` without the program name.
 Invocation parse_command_line(std::span<const char* const> args);

@@ -48,6 +48,12 @@ void append_location_path(std::string& out, Text location, PathEnd end) {
   if (end == PathEnd::Separator && !ends_in(out, start, separator)) out.push_back(separator);
 }
 
+std::string location_host_path(Text location) {
+  std::string path;
+  append_location_path(path, location, PathEnd::Bare);
+  return path;
+}
+
 void append_file_path(std::string& out, Text location, const FileLineFields& fields) {
   const std::size_t start = out.size();
   const char separator = append_bare_location(out, location);

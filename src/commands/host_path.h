@@ -21,6 +21,9 @@ void append_location_path(std::string& out, Text location, PathEnd end);
 // is taken as it stands: a `\` in it is part of the name.
 void append_file_path(std::string& out, Text location, const FileLineFields& fields);
 
+// The same as a string: no path ends in a separator but a root.
+std::string location_host_path(Text location);
+
 // The 8.3 name as NAME.EXT, or NAME.
 void append_short_name(std::string& out, const FileLineFields& fields);
 

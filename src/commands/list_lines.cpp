@@ -17,6 +17,7 @@ constexpr std::size_t DateWidth = 10;
 constexpr std::size_t TimeWidth = 5;
 constexpr std::size_t NumberWidth = 15;
 constexpr std::string_view Gap = "  ";
+constexpr char32_t Replacement = 0xFFFD;
 
 void append_padded(std::string& out, std::string_view text, std::size_t width, bool right) {
   const std::size_t pad = text.size() < width ? width - text.size() : 0;
@@ -63,7 +64,9 @@ void append_list_text(std::string& out, Text text) {
     }
     const cp437::ListingChar c = cp437::next_listing_char(text);
     text = text.subspan(c.length);
-    if (c.raw_byte || is_control(c.code_point)) {
+    if (c.raw_byte) {
+      cp437::append_utf8(out, Replacement);
+    } else if (is_control(c.code_point)) {
       out.push_back('?');
     } else {
       cp437::append_utf8(out, c.code_point);

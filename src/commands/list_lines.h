@@ -8,9 +8,10 @@
 
 namespace commands {
 
-// Listing text in UTF-8 for a terminal or a mail: a control character, or a raw byte of a name
-// that was not UTF-8, is written as `?`, as ls does, so that no line carries a terminal's
-// control sequence or is no UTF-8.
+// Listing text (code page 437 and `{U+XXXX}`) in UTF-8 for people on a terminal or in a mail:
+// a control character (a byte below 20h or 7Fh, or a `{U+XXXX}` that names one, C1 included)
+// is written as '?', as scantree writes one, and a byte of a name that was not UTF-8 as U+FFFD,
+// so that no path moves the cursor, sets the terminal or breaks a line.
 void append_list_text(std::string& out, Text listing_text);
 
 class ListLines {

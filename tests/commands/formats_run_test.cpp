@@ -75,7 +75,9 @@ class FormatsRun : public ::testing::Test {
   fs::path tree() const { return dir / "tree"; }
   std::string host(const std::string& relative) const { return (tree() / relative).string(); }
 
-  void scan() { ASSERT_EQ(run_in(dir.path(), {SCANTREE_BINARY, "-q", "--digest", "tree"}, ""), 0); }
+  void scan() {
+    ASSERT_EQ(run_in(dir.path(), {SCANTREE_PROGRAM, "-q", "--digest", "tree"}, ""), 0);
+  }
 
   std::set<Item> expected() const {
     return {
@@ -247,14 +249,14 @@ TEST(FormatsOfHandMadeListings, NamesWithQuotesBackslashesAndControlsAreValidJso
             "c\x1b[0m\x7f.txt\n{U+0041}\xEF\xBF\xBD\n");
   // The raw byte of a name that was not UTF-8 stays an escape, never a byte of its own.
   EXPECT_NE(dir.read("new.json").find("\\udcff"), std::string::npos);
-  // The list for people shows no control byte.
+  // The list for people shows no control byte, and U+FFFD for the raw byte.
   const test::Shot list = test::run_shot(dir, {"new", "--format", "list", "OLD.REF", "NEW.LST"});
   EXPECT_EQ(
       lines_of(list.out),
       (std::vector<std::string>{
           "new      2026-12-25 09:00               12                   /DATA/say \"hi\".txt",
           "new      2026-12-25 21:00            1,024                   /DATA/a\\b?c?[0m?.txt",
-          "new      2026-12-25 00:00                1                   /DATA/{U+0041}?",
+          "new      2026-12-25 00:00                1                   /DATA/{U+0041}\xEF\xBF\xBD",
       }));
 }
 

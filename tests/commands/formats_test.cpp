@@ -310,7 +310,7 @@ const std::vector<ItemCase>& item_cases() {
        R"({"change":"new","type":"file","location":"C:\\日\u0001","path":"/日\u0001/\"q\"\\\u001b[2J\u007f本\udcff",)"
        R"("name":"X","long_name":"\"q\"\\\u001b[2J\u007f本\udcff",)"
        R"("newer":{"size":1,"date":"2026-01-01","time":"01:00"}})",
-       "new      2026-01-01 01:00                1                   /日?/\"q\"\\?[2J?本?"},
+       "new      2026-01-01 01:00                1                   /日?/\"q\"\\?[2J?本�"},
   };
   return cases;
 }
