@@ -121,9 +121,9 @@ std::optional<Format> format_named(std::string_view name) {
 }
 
 // `every_run`: compare, whose runs have -l as New and Missing have it.
-Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words,
+Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Words words,
                          bool every_run = false) {
-  const bool changed = !every_run && mode == compare::CompareMode::Changed;
+  const bool changed = !every_run && mode == data_area::CompareMode::Changed;
   std::vector<option> names{{"output", required_argument, nullptr, 'o'},
                             {"format", required_argument, nullptr, FormatOption}};
   if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
@@ -197,8 +197,8 @@ Invocation parse_growth(Words words) {
 
 }  // namespace
 
-std::vector<compare::CompareMode> runs_of(const CompareCommand& command) {
-  using compare::CompareMode;
+std::vector<data_area::CompareMode> runs_of(const CompareCommand& command) {
+  using data_area::CompareMode;
   if (!command.every_run) return {command.mode};
   if (command.locations_only) return {CompareMode::New, CompareMode::Missing};
   return {CompareMode::New, CompareMode::Missing, CompareMode::Changed};
@@ -211,10 +211,10 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "-h" || first == "--help") return ShowHelp{};
   if (first == "-V" || first == "--version") return ShowVersion{};
   if (first == "create") return parse_create(rest);
-  if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
-  if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
-  if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
-  if (first == "compare") return parse_compare(compare::CompareMode::New, first, rest, true);
+  if (first == "new") return parse_compare(data_area::CompareMode::New, first, rest);
+  if (first == "missing") return parse_compare(data_area::CompareMode::Missing, first, rest);
+  if (first == "changed") return parse_compare(data_area::CompareMode::Changed, first, rest);
+  if (first == "compare") return parse_compare(data_area::CompareMode::New, first, rest, true);
   if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};

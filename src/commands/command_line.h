@@ -31,7 +31,7 @@ enum class Format : std::uint8_t { Report, Json, List };
 
 // driftdet new|missing|changed|compare [-l] [--format F] OLDER NEWER [-o REPORT]
 struct CompareCommand {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   std::string older, newer;
   std::string report = "-";  // "-": standard output
@@ -42,7 +42,7 @@ struct CompareCommand {
 
 // The runs of a command, in their order: compare's New, Missing and then Changed, which has no
 // locations-only form; otherwise the one of `mode`.
-std::vector<compare::CompareMode> runs_of(const CompareCommand& command);
+std::vector<data_area::CompareMode> runs_of(const CompareCommand& command);
 
 // driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER [-o FILE]
 using commands::GrowthCommand;

@@ -75,15 +75,15 @@ std::string counted(std::uint32_t n, const char* what) {
 }
 
 // The counts the totals page shows, in one line.
-std::string totals_line(compare::CompareMode mode, bool locations_only, const Counts& counts) {
+std::string totals_line(data_area::CompareMode mode, bool locations_only, const Counts& counts) {
   switch (mode) {
-    case compare::CompareMode::Changed:
+    case data_area::CompareMode::Changed:
       return counted(counts.changed, "changed file");
-    case compare::CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       if (locations_only) return counted(counts.locations, "missing location");
       return counted(counts.locations, "missing location") + ", " +
              counted(counts.files, "missing file");
-    case compare::CompareMode::New:
+    case data_area::CompareMode::New:
       break;
   }
   if (locations_only) return counted(counts.locations, "new location");
@@ -121,7 +121,7 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
       if (items) items(item);
     };
   }
-  for (const compare::CompareMode mode : runs_of(command)) {
+  for (const data_area::CompareMode mode : runs_of(command)) {
     // Every run reads both files from their start; the descriptors of a file share its position.
     if (::lseek(older->file.fd, 0, SEEK_SET) < 0 || ::lseek(newer->file.fd, 0, SEEK_SET) < 0) {
       outcome.trouble = Trouble{{}, std::strerror(errno)};

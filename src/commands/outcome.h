@@ -24,7 +24,7 @@ struct Trouble {
 
 // The counts of one run of a command.
 struct RunCounts {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   Counts counts;
 };
 

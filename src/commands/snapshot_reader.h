@@ -46,7 +46,7 @@ class SnapshotReader {
 
   int fd_;
   std::unique_ptr<Buffers> buffers_;
-  listing::ReadChannel channel_;  // its position in the piece; no handle of the virtual DOS
+  data_area::ReadChannel channel_;  // its position in the piece; no handle of the virtual DOS
   std::uint16_t line_length_ = 0;
   std::span<const std::uint8_t> text_;
 };

@@ -30,7 +30,7 @@ enum class Ending : std::uint8_t {
 using ItemHook = std::function<void(const compare::ReportedItem& item)>;
 
 struct ComparisonOrder {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   // Names the virtual DOS opens (older, newer) and creates (report, at most 119 characters;
   // empty: no report).

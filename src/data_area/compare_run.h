@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace compare {
+namespace data_area {
 
 // New is the zero value, so a cleared CommandState compares New; the create-reference
 // command runs with it too.
@@ -60,4 +60,4 @@ struct CompareRun {
   std::uint32_t changed_count = 0;   // ChangedCount
 };
 
-}  // namespace compare
+}  // namespace data_area

@@ -2,11 +2,10 @@
 // can run several programs side by side.
 //
 // Per-command state goes into CommandState (command_state.h), file channel state into
-// listing::FileState (file_state.h); both are value-initialised at every menu cycle. State
-// that is kept from one command to the next is a member here, with the subsystem's own struct
-// type where it has several fields. Each subsystem's record is declared in this folder, in
-// its subsystem's namespace, so that the data area can hold it without depending on the
-// subsystem.
+// FileState (file_state.h); both are value-initialised at every menu cycle. State that is
+// kept from one command to the next is a member here, with the subsystem's own struct type
+// where it has several fields. Each subsystem's record is declared in this folder, so that the
+// data area can hold it without depending on the subsystem.
 #pragma once
 
 #include <array>
@@ -59,7 +58,7 @@ struct Driftdet {
 
   // Cleared at every menu cycle.
   CommandState command;
-  listing::FileState files;
+  FileState files;
   bool summary_pending = false;  // SummaryPending
 
   console::Console console{pc, {summary_pending, command.line_edit, command.digit_text}};
@@ -78,13 +77,13 @@ struct Driftdet {
   std::uint8_t saved_video_mode = 0;  // SavedVideoMode
 
   // The four blocks taken from DOS at start-up, kept until the program ends.
-  compare::LocationTable location_table{
+  location_table::LocationTable location_table{
       pc.extended_memory};                  // LocationTable, from 3000h paragraphs
   std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
   std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
   std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
   // The fast file search over the LocationTable; its memory follows the largest table.
-  compare::LookupIndex lookup_index;
+  location_table::LookupIndex lookup_index;
 
   std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
   // Where the lines of the pieces in ListBlock and SearchBuffer end, marked as they are read.

@@ -7,7 +7,7 @@
 
 #include "pc/dos.h"
 
-namespace listing {
+namespace data_area {
 
 // The listing a reference file is made from, in the current directory.
 inline constexpr std::string_view ListingName = "DIR_FILS.LST";
@@ -47,4 +47,4 @@ struct FileState {
   pc::FileInfo output_file{};
 };
 
-}  // namespace listing
+}  // namespace data_area

@@ -7,7 +7,7 @@
 
 #include "pc/dos.h"
 
-namespace picker {
+namespace data_area {
 
 struct PickerState {
   bool picking_older = false;          // PickingOlder: title "Select OLDer file"
@@ -20,4 +20,4 @@ struct PickerState {
   pc::Handle stamp_handle = 0;         // StampHandle
 };
 
-}  // namespace picker
+}  // namespace data_area

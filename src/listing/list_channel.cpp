@@ -9,7 +9,7 @@
 namespace listing {
 
 bool open_listing(data_area::Driftdet& dd) {
-  const auto opened = dd.pc.dos.open(ListingName, 0);
+  const auto opened = dd.pc.dos.open(data_area::ListingName, 0);
   if (!opened) return false;
   dd.files.list.handle = opened.value;
   dd.files.list.open = true;
@@ -20,7 +20,7 @@ bool open_listing(data_area::Driftdet& dd) {
 }
 
 void fill_list_block(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   files.list.pos = 0;
   files.list.end = 0;
   const auto got = dd.pc.dos.read(files.list.handle, dd.list_block.first(ListPieceBytes));
@@ -35,7 +35,7 @@ void fill_list_block(data_area::Driftdet& dd) {
 }
 
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   const detail::ChannelView channel{dd.list_block, dd.list_marks, files.list, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });

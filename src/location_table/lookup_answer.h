@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace compare {
+namespace location_table {
 
 struct LookupAnswer {
   bool found = false;         // the whole scanned line, with its zero byte, is in the table
@@ -15,4 +15,4 @@ struct LookupAnswer {
   friend bool operator==(const LookupAnswer&, const LookupAnswer&) = default;
 };
 
-}  // namespace compare
+}  // namespace location_table
