@@ -54,7 +54,7 @@ struct Disorder {
 struct ComparisonResult {
   Ending ending = Ending::Failed;
   Counts counts;
-  Disorder disorder;  // OutOfOrder
+  Disorder disorder;  // with Ending::OutOfOrder
 };
 
 // One comparison of the named files, as N, M or D with R before it write: the report, when
