@@ -1,7 +1,10 @@
 #include "compare/load_next_location.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <optional>
 
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
@@ -36,6 +39,56 @@ void store_line(data_area::Driftdet& dd) {
   dd.lookup_index.invalidate();
 }
 
+// The first location header from SearchPos on in the piece in SearchBuffer, found as the
+// reader and classify_line would find it, when the piece holds every line up to it and the
+// header itself whole; its file lines before it are counted.
+struct PieceHeader {
+  std::uint16_t begin = 0;
+  std::uint32_t entries = 0;
+};
+
+std::optional<PieceHeader> header_in_piece(const data_area::Driftdet& dd) {
+  const std::uint8_t* piece = dd.search_buffer.data();
+  const std::size_t end = dd.files.search_end;
+  const bytes::ByteMarks& marks = dd.search_marks;
+  // The first mark from `at` on before `limit`, or limit.
+  const auto first_mark = [](auto window, std::size_t at, std::size_t limit) {
+    for (; at < limit; at += 64) {
+      if (const std::uint64_t found = window(at); found != 0) {
+        return std::min(limit, at + static_cast<std::size_t>(std::countr_zero(found)));
+      }
+    }
+    return limit;
+  };
+  PieceHeader header;
+  for (std::size_t at = dd.files.search_pos; at < end;) {
+    const std::size_t lf =
+        first_mark([&](std::size_t from) { return marks.lfs_from(from); }, at, end);
+    if (lf == end) return std::nullopt;
+    const std::size_t text_end =
+        first_mark([&](std::size_t from) { return marks.ends_from(from); }, at, lf);
+    const std::size_t length = std::min(text_end - at, listing::LineTextLimit);
+    std::array<std::uint8_t, listing::KindReach> near_end{};
+    const std::uint8_t* text = piece + at;
+    if (at + listing::KindReach > dd.search_buffer.size()) {
+      std::copy(piece + at, piece + dd.search_buffer.size(), near_end.begin());
+      text = near_end.data();
+    }
+    switch (listing::kind_of(text, length)) {
+      case listing::LineKind::LocationHeader:
+        header.begin = static_cast<std::uint16_t>(at);
+        return header;
+      case listing::LineKind::FileEntry:
+        ++header.entries;
+        break;
+      case listing::LineKind::Skip:
+        break;
+    }
+    at = lf + 1;
+  }
+  return std::nullopt;
+}
+
 SearchedEnd next_end_state(SearchedEnd state) {
   return state == SearchedEnd::Reading ? SearchedEnd::LastLoaded : SearchedEnd::Exhausted;
 }
@@ -60,8 +113,25 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       dd.lookup_index.invalidate();
     }
     if (run.pending_location[0] != 0) run.searched_location = run.pending_location;
+    SearchedBlock& block = run.searched_block;
+    block = {.fill = dd.files.search_fills, .begin = dd.files.search_pos};
+    if (run.searched_end == SearchedEnd::Reading) {
+      if (const auto header = header_in_piece(dd)) {
+        block.kept = true;
+        block.deferred = true;
+        block.end = header->begin;
+        block.entries = header->entries;
+        dd.files.search_pos = header->begin;
+        listing::read_searched_line(dd);  // whole in the piece: no refill
+        copy_location(dd.line_buffer, run.pending_location);
+        if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
+        continue;  // the first header: the lines before it are dropped
+      }
+    }
     for (;;) {
+      const std::uint16_t line_begin = dd.files.search_pos;
       if (!listing::read_searched_line(dd)) {
+        block.kept = false;
         if (run.searched_end != SearchedEnd::Exhausted) {
           run.searched_end = next_end_state(run.searched_end);
         }
@@ -72,14 +142,34 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       if (kind == listing::LineKind::Skip) continue;
       if (kind == listing::LineKind::FileEntry) {
         store_line(dd);
+        ++block.entries;
         continue;
       }
+      block.end = line_begin;
+      block.kept = block.fill == dd.files.search_fills;
       copy_location(dd.line_buffer, run.pending_location);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
       // The SearchedFile's first header: lines before it are dropped, and it is loaded next.
       break;
     }
   }
+}
+
+void load_deferred_lines(data_area::Driftdet& dd) {
+  SearchedBlock& block = dd.command.run.searched_block;
+  if (!block.deferred) return;
+  block.deferred = false;
+  const std::uint16_t resume = dd.files.search_pos;
+  dd.files.search_pos = block.begin;
+  // Every line up to the next header stands whole in the piece: nothing is read again.
+  while (dd.files.search_pos < block.end) {
+    listing::read_searched_line(dd);
+    if (listing::classify_line(dd.line_buffer, dd.files.line_length, false) ==
+        listing::LineKind::FileEntry) {
+      store_line(dd);
+    }
+  }
+  dd.files.search_pos = resume;
 }
 
 }  // namespace compare

@@ -1,6 +1,9 @@
 #include "compare/matching.h"
 
+#include <span>
+
 #include "data_area/driftdet.h"
+#include "listing/list_channel.h"
 
 namespace compare {
 namespace {
@@ -31,6 +34,20 @@ bool look_up_file(data_area::Driftdet& dd) {
   // Only a line that was not found is printed, and its size difference read from MatchedLine.
   if (answer.name_matched && !answer.found) run.matched_line = answer.matched_line;
   return answer.found;
+}
+
+bool pass_identical_location(data_area::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  const SearchedBlock& block = run.searched_block;
+  if (!block.kept || block.fill != dd.files.search_fills) return false;
+  const auto bytes = std::span<const std::uint8_t>(dd.search_buffer)
+                         .subspan(block.begin, static_cast<std::size_t>(block.end - block.begin));
+  if (!listing::skip_scanned_bytes(dd, bytes)) return false;
+  if (run.locations_only) return true;  // no file line is looked up
+  std::uint32_t lookups = run.lookup_count + block.entries;
+  for (; lookups >= LookupsPerSpin; lookups -= LookupsPerSpin) dd.console.advance_spinner();
+  run.lookup_count = static_cast<std::uint16_t>(lookups);
+  return true;
 }
 
 }  // namespace compare

@@ -22,6 +22,19 @@ enum class SearchedEnd : std::uint8_t {
 inline constexpr std::size_t LocationBytes = 300;
 using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminated
 
+// The lines of the loaded location as SearchBuffer holds them: from the line behind its header
+// to the next header. Kept only when one piece held them all and the next header, so a scanned
+// location of the very same bytes can be passed over whole; its file lines then go into the
+// table only once a scanned line is to be looked up there (deferred).
+struct SearchedBlock {
+  bool kept = false;
+  bool deferred = false;
+  std::uint32_t fill = 0;  // FileState::search_fills while the bytes stand there
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+  std::uint32_t entries = 0;  // its file lines
+};
+
 struct CompareRun {
   CompareMode compare_mode = CompareMode::New;  // CompareMode
   bool locations_only = false;                  // LocationsOnly: report locations only
@@ -41,6 +54,7 @@ struct CompareRun {
   bool name_matched = false;       // NameMatched
   std::uint32_t matched_line = 0;  // MatchedLine: where the first name match begins
   std::uint16_t lookup_count = 0;  // LookupCount: lookups since the spinner last moved
+  SearchedBlock searched_block{};
 
   // Counted in full: a run can find more than 65,535 of each.
   std::uint32_t location_count = 0;  // LocationCount

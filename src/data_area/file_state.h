@@ -26,6 +26,9 @@ struct FileState {
   std::uint16_t search_pos = 0;    // SearchPos
   std::uint16_t search_end = 0;    // SearchEnd
   bool search_last_fill = false;   // SearchLastFill
+  // Pieces read into SearchBuffer so far: a position there names the same byte only while
+  // this stays the same.
+  std::uint32_t search_fills = 0;
   pc::Handle searched_handle = 0;  // SearchedHandle
   bool searched_open = false;      // SearchedOpen
 

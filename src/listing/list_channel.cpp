@@ -1,5 +1,7 @@
 #include "listing/list_channel.h"
 
+#include <cstring>
+
 #include "data_area/driftdet.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
@@ -40,6 +42,16 @@ bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
                                     files.list_end, files.list_last_fill, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });
+}
+
+bool skip_scanned_bytes(data_area::Driftdet& dd, std::span<const std::uint8_t> bytes) {
+  FileState& files = dd.files;
+  if (static_cast<std::size_t>(files.list_end - files.list_pos) < bytes.size()) return false;
+  if (std::memcmp(dd.list_block.data() + files.list_pos, bytes.data(), bytes.size()) != 0) {
+    return false;
+  }
+  files.list_pos = static_cast<std::uint16_t>(files.list_pos + bytes.size());
+  return true;
 }
 
 }  // namespace listing

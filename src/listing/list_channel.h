@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace data_area {
 struct Driftdet;
@@ -23,5 +25,9 @@ void fill_list_block(data_area::Driftdet& dd);
 // The next line into LineBuffer; false when the file has no more lines. With keep_cr the line
 // ends with CR LF, otherwise with a zero byte and LF.
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr);
+
+// Moves the list channel past `bytes` when the piece in ListBlock holds exactly these bytes
+// next; false, with nothing moved, when it does not (or holds fewer).
+bool skip_scanned_bytes(data_area::Driftdet& dd, std::span<const std::uint8_t> bytes);
 
 }  // namespace listing

@@ -10,6 +10,7 @@ void fill_search_buffer(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   const auto got =
       dd.pc.dos.read(files.searched_handle, std::span(dd.search_buffer).first(SearchPieceBytes));
+  ++files.search_fills;
   files.search_count = got.value;
   files.search_pos = 0;
   files.search_end = files.search_count;

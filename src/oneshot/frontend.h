@@ -18,6 +18,8 @@ class ScriptFrontend : public pc::KeyScript {
   void screen_changed(const pc::Video& /*video*/) override {
     if (progress_ != nullptr) progress_->tick();
   }
+  // Without a progress line to show, the screen's changes are nobody's business.
+  bool watches_screen() const override { return progress_ != nullptr && progress_->live(); }
 
   // The lowest written row of the screen at the last wait for a key, without its key prompt.
   const std::string& last_message() const { return last_message_; }
