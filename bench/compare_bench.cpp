@@ -13,7 +13,8 @@
 // benchmark fails when they differ. Besides the pairs of the given sizes: a pair with half of
 // its files changed (where drawing result lines and capturing pages is most of the work), and
 // single directories of 20,000 and 200,000 files with long names, whose table grows with the
-// directory.
+// directory, and a directory of 200,000 changed files with well-formed lines and with lines
+// whose column 12 is not blank.
 #include <unistd.h>
 
 #include <cstdio>
@@ -185,6 +186,21 @@ int main(int argc, char** argv) {
     shape.long_names = true;
     same = bench_pair(options, root, shape,
                       "one directory of " + bench::grouped(files) + " long-named files",
+                      {std::begin(Commands), std::end(Commands)}) &&
+           same;
+  }
+  // One directory where every file changed, its lines well-formed and with column 12 (the
+  // blank behind the extension) holding a character: both take the time of their lines.
+  for (const bool malformed : {false, true}) {
+    bench::PairShape shape;
+    shape.files = shape.files_per_location = 200'000;
+    shape.locations_per_top = 0;
+    shape.changed = 1.0;
+    shape.added = shape.removed = 0;
+    shape.malformed = malformed;
+    same = bench_pair(options, root, shape,
+                      std::string("one directory of 200,000 changed files") +
+                          (malformed ? ", column 12 not blank" : ""),
                       {std::begin(Commands), std::end(Commands)}) &&
            same;
   }

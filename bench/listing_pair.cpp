@@ -21,7 +21,7 @@ std::string size_column(std::uint64_t size) {
 // One file line in reference form: name, extension, size, date at column 27, time in six
 // columns; with `long_name`, the file's long name after the time.
 std::string file_line(const char prefix, std::uint64_t number, std::uint64_t size, unsigned day,
-                      unsigned hour, unsigned minute, bool long_name) {
+                      unsigned hour, unsigned minute, bool long_name, bool malformed) {
   char name[16];
   std::snprintf(name, sizeof name, "%c%07llu DAT", prefix,
                 static_cast<unsigned long long>(number % 10000000));
@@ -30,6 +30,7 @@ std::string file_line(const char prefix, std::uint64_t number, std::uint64_t siz
   std::snprintf(stamp, sizeof stamp, " %02u-%02u-98 %2u:%02u%c", 1 + day % 12, 1 + day % 28, shown,
                 minute, hour < 12 ? 'a' : 'p');
   std::string line = std::string(name) + size_column(size) + stamp;
+  if (malformed) line[12] = 'X';
   if (long_name) {
     char text[32];
     std::snprintf(text, sizeof text, " %c%07llu data.dat", prefix + 'a' - 'A',
@@ -79,7 +80,8 @@ PairCounts write_pair(const std::string& older_path, const std::string& newer_pa
         const unsigned day = static_cast<unsigned>(random() % 300);
         const unsigned hour = static_cast<unsigned>(random() % 24);
         const unsigned minute = static_cast<unsigned>(random() % 60);
-        const std::string line = file_line('F', number, size, day, hour, minute, shape.long_names);
+        const std::string line =
+            file_line('F', number, size, day, hour, minute, shape.long_names, shape.malformed);
         const double roll = share(random);
         older.put(line);
         if (roll < shape.removed) {
@@ -87,13 +89,14 @@ PairCounts write_pair(const std::string& older_path, const std::string& newer_pa
         } else if (roll < shape.removed + shape.changed) {
           ++counts.changed;
           newer.put(file_line('F', number, size + 1 + random() % 100000, day, hour, minute,
-                              shape.long_names));
+                              shape.long_names, shape.malformed));
         } else {
           newer.put(line);
         }
         if (share(random) < shape.added) {
           ++counts.added;
-          newer.put(file_line('G', number, size / 3, day, hour, minute, shape.long_names));
+          newer.put(file_line('G', number, size / 3, day, hour, minute, shape.long_names,
+                              shape.malformed));
         }
       }
     }

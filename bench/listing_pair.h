@@ -14,6 +14,7 @@ struct PairShape {
   std::uint32_t locations_per_top = 10;  // sub-directories under each top directory
   double changed = 0.01, added = 0.01, removed = 0.01;
   bool long_names = false;  // a long name after the time of each file line, as scantree writes
+  bool malformed = false;   // column 12, the blank behind the extension, holds a character
   std::uint32_t seed = 1;
 };
 

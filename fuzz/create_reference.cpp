@@ -1,7 +1,8 @@
 // The create-reference command (C, B, Enter) over an arbitrary DIR_FILS.LST, through the
 // program's own keys on the virtual PC. The reference file must hold exactly the listing's
 // location headers and file entries in reference form, each ended by CR LF, and the listing
-// must be gone.
+// must be gone; unless the listing is none (no location heading near its start): then it stays
+// as it was, the error shows and no reference is made.
 //
 // Input: a byte whose low two bits repeat the rest 1, 10, 100 or 1,000 times (up to 300,000
 // bytes), so the listing's pieces and the 64,000-byte writes are crossed; then the listing.
@@ -14,6 +15,7 @@
 #include "fuzz_support.h"
 #include "listing/line_format.h"
 #include "listing/line_reader.h"
+#include "listing/listing_check.h"
 #include "pc/key_script.h"
 #include "pc/pc.h"
 #include "shell/program.h"
@@ -74,9 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.clear();
   dir.write("DIR_FILS.LST", listing_text);
 
+  const bool is_listing = listing::check_listing_start(
+                              std::span(reinterpret_cast<const std::uint8_t*>(listing_text.data()),
+                                        listing_text.size())) == listing::ListingVerdict::Listing;
+
   pc::KeyScript script;
   bool done_shown = false;
-  script.type("CB").key(pc::keys::Enter);
+  bool refusal_shown = false;
+  script.type("CB");
+  // A listing asks for the number; a file that is none is refused at once.
+  script.check([&](const pc::Video& video) {
+    refusal_shown = pc::screen_dump(video).find("is not a listing") != std::string::npos;
+  });
+  script.key(pc::keys::Enter);
   script.check([&](const pc::Video& video) {
     done_shown = pc::screen_dump(video).find(" DONE ") != std::string::npos;
   });
@@ -85,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(shell::run_driftdet(pc) == 0, "the exit code is 0");
   FUZZ_CHECK(script.empty(), "every key was taken");
 
+  if (!is_listing) {
+    FUZZ_CHECK(refusal_shown && !done_shown, "the refusal is shown");
+    FUZZ_CHECK(dir.read("DIR_FILS.LST") == listing_text, "the listing is kept as it was");
+    FUZZ_CHECK(!dir.read("DD1.REF"), "no reference is made");
+    return 0;
+  }
+  FUZZ_CHECK(!refusal_shown, "a listing is not refused");
   FUZZ_CHECK(done_shown, "DONE is shown");
   FUZZ_CHECK(!dir.read("DIR_FILS.LST"), "the listing is deleted");
   const auto reference = dir.read("DD1.REF");

@@ -3,14 +3,14 @@
 #include "compare/check_page_full.h"
 #include "compare/size_difference.h"
 #include "data_area/driftdet.h"
+#include "data_area/result_header.h"
 
 namespace compare {
 namespace {
 using namespace console::literals;
 
-constexpr std::uint8_t LocationAttribute = 0x0F;  // bright white
-constexpr std::uint8_t FileAttribute = 0x0E;      // yellow
-constexpr std::uint8_t ChangedAttribute = 0x0D;   // light magenta
+constexpr std::uint8_t FileAttribute = 0x0E;     // yellow
+constexpr std::uint8_t ChangedAttribute = 0x0D;  // light magenta
 
 }  // namespace
 
@@ -19,8 +19,9 @@ void report_absent_location(data_area::Driftdet& dd) {
   if (run.compare_mode == CompareMode::Changed) return;
   ++run.location_count;
   run.location_shown = true;
-  dd.console.print_inline("{A0F}{KEEP}"_text);
-  dd.console.print_string(run.scanned_location);
+  dd.console.set_text_attribute(LocationAttribute);
+  dd.console.print_inline("{KEEP}"_text);
+  dd.console.print_glyphs(run.scanned_location);
   dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
   check_page_full(dd);
 }
@@ -36,7 +37,7 @@ void report_file_line(data_area::Driftdet& dd) {
       // After a page break: the heading again, not counted again.
       run.location_shown = true;
       c.set_text_attribute(LocationAttribute);
-      c.print_string(run.scanned_location);
+      c.print_glyphs(run.scanned_location);
       c.print_inline("{NL}{A0E}{KEEP}"_text);
     }
   } else {
@@ -47,8 +48,9 @@ void report_file_line(data_area::Driftdet& dd) {
     if (changed_mode && !run.name_matched) return;  // a new file is no changed file
     if (!run.old_loc_shown) {
       run.old_loc_shown = true;
-      c.print_inline("{A03}Old LOC {KEEP}"_text);
-      c.print_string(run.scanned_location);
+      c.set_text_attribute(OldLocAttribute);
+      c.print_inline("Old LOC {KEEP}"_text);
+      c.print_glyphs(run.scanned_location);
       c.print_inline("{NL}{A0E}{KEEP}"_text);
     }
   }
@@ -60,7 +62,7 @@ void report_file_line(data_area::Driftdet& dd) {
     ++run.file_count;
     c.set_text_attribute(FileAttribute);
   }
-  c.print_string(dd.line_buffer);
+  c.print_glyphs(dd.line_buffer);
   if (changed_mode) print_size_difference(dd);
   c.print_inline("{A0E}{NL}{KEEP}"_text);
   check_page_full(dd);

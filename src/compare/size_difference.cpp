@@ -12,7 +12,7 @@ using namespace console::literals;
 
 void print_grouped_number(console::Console& console, std::uint64_t value) {
   const GroupedNumber number = grouped_number(value);
-  console.print_string(number.text);
+  console.print_glyphs(number.text);
 }
 
 void print_size_difference(data_area::Driftdet& dd) {

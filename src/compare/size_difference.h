@@ -18,7 +18,7 @@ inline constexpr std::size_t SizeColumn = 12;
 // The size is read from a copy of this many bytes of the matched table line.
 inline constexpr std::size_t LineCopyBytes = 30;
 
-// Prints the grouped value with put_char in the current colour.
+// Prints the grouped value in the current colour, each character a cell as put_char writes it.
 void print_grouped_number(console::Console& console, std::uint64_t value);
 
 // After a changed line printed in light magenta: a blank, then in light grey the absolute

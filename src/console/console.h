@@ -62,6 +62,11 @@ class Console {
   // Up to the first zero byte (or the end of the bytes).
   void print_string(std::span<const std::uint8_t> text);
   void print_string(std::string_view text);
+  // Text of a listing or reference file (a location, a file line), up to its first zero
+  // byte: every byte is a character cell with its glyph, never a control, so a name holding
+  // FFh or FEh neither changes the colour nor clears the screen. The hardware cursor ends
+  // behind the last character, as print_string leaves it.
+  void print_glyphs(std::span<const std::uint8_t> text);
   void print_number(std::uint16_t number);
   void set_cursor(std::uint8_t row, std::uint8_t column);
   void newline();

@@ -152,6 +152,23 @@ void Console::print_string(std::span<const std::uint8_t> text) {
   }
 }
 
+void Console::print_glyphs(std::span<const std::uint8_t> text) {
+  const auto zero = std::ranges::find(text, control::End);
+  const auto length = static_cast<std::size_t>(zero - text.begin());
+  if (length == 0) return;
+  if (snow_wait_) {
+    // Each cell after its retrace wait, the hardware cursor behind it as put_char leaves it.
+    for (const std::uint8_t character : text.first(length)) {
+      write_cell(character);
+      set_cursor(cursor_.row, cursor_.column);
+    }
+  } else {
+    draw_plain(text.first(length), true);
+  }
+  keep_cursor_ = true;
+  set_cursor(cursor_.row, cursor_.column);
+}
+
 void Console::draw_plain(std::span<const std::uint8_t> characters, bool cursor_follows) {
   // A row's piece at a time, with the cells, the cursors and the run-on rows that writing
   // each character by itself gives.

@@ -11,6 +11,11 @@ struct CreateState {
   // file is on the disk, closed without error; and the listing it replaces is deleted.
   bool reference_written = false;
   bool listing_deleted = false;
+  // Set by the caller: a new name taken by another create meanwhile moves this one on to the
+  // next number (the dialog's number and name follow).
+  bool take_next_free = false;
+  // DIR_FILS.LST was no listing (no location heading near its start): kept, nothing made.
+  bool not_a_listing = false;
 };
 
 }  // namespace listing

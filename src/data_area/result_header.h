@@ -13,6 +13,11 @@ namespace compare {
 
 inline constexpr std::uint8_t FirstResultRow = 2;
 
+// The colours that result lines begin in: the report's capture tells a location line by them,
+// as a location may hold blanks and colons that no text rule can tell from a file line's.
+inline constexpr std::uint8_t LocationAttribute = 0x0F;  // an absent location, bright white
+inline constexpr std::uint8_t OldLocAttribute = 0x03;    // an "Old LOC " heading, cyan
+
 void show_result_header(data_area::Driftdet& dd);
 
 }  // namespace compare

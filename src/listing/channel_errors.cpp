@@ -9,16 +9,13 @@ namespace listing {
 namespace {
 using namespace console::literals;
 
-// A reference cut short is no snapshot: it is deleted before the message shows, so that the
-// picker never offers it. Only the file created goes, and the listing stays.
+// A reference cut short is no snapshot: it is written whole under a temporary name, and
+// closing it unfinished discards it, so the picker never offers it and what stood under its
+// name stays. The listing stays too.
 void discard_unfinished_reference(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
-  if (!dd.command.create.creating_reference || files.output_file == pc::FileInfo{}) return;
+  if (!dd.command.create.creating_reference) return;
   (void)close_output(dd);
-  const std::string_view name = dos_name(dd.searched_file_name);
-  const auto now = dd.pc.dos.file_info(name);
-  if (now && now.value.same_file(files.output_file)) (void)dd.pc.dos.remove(name);
-  files.output_file = {};
+  dd.files.output_file = {};
 }
 
 [[noreturn]] void report(data_area::Driftdet& dd, console::InlineText message) {

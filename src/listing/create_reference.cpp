@@ -1,5 +1,7 @@
 #include "listing/create_reference.h"
 
+#include <algorithm>
+
 #include "data_area/driftdet.h"
 #include "data_area/result_header.h"
 #include "data_area/return_to_menu.h"
@@ -7,6 +9,7 @@
 #include "listing/file_close.h"
 #include "listing/line_format.h"
 #include "listing/list_channel.h"
+#include "listing/listing_check.h"
 #include "listing/listing_file.h"
 #include "listing/output_channel.h"
 #include "listing/reference_name.h"
@@ -37,6 +40,40 @@ void show_first_screen(data_area::Driftdet& dd) {
   data_area::return_to_menu();
 }
 
+// The start of the open listing, read through the DOS into ListBlock, then the file position
+// back at its start. A read error takes the read-error path.
+ListingVerdict check_open_listing(data_area::Driftdet& dd) {
+  pc::Dos& dos = dd.pc.dos;
+  const std::span<std::uint8_t> start =
+      dd.list_block.first(std::min(dd.list_block.size(), ListingCheckBytes));
+  std::size_t got = 0;
+  while (got < start.size()) {
+    const auto read = dos.read(dd.files.scanned_handle, start.subspan(got));
+    if (!read) {
+      close_scanned_file(dd);
+      read_error(dd);
+    }
+    if (read.value == 0) break;
+    got += read.value;
+  }
+  if (!dos.seek(dd.files.scanned_handle, 0)) {
+    close_scanned_file(dd);
+    read_error(dd);
+  }
+  return check_listing_start(start.first(got));
+}
+
+// A file with no location heading near its start (a README, UTF-16 text, CR-only line ends)
+// would make an empty reference and then be deleted: it is kept, and nothing is made.
+[[noreturn]] void not_a_listing(data_area::Driftdet& dd) {
+  dd.command.create.not_a_listing = true;
+  dd.console.beep();
+  dd.console.print_inline(
+      "{A0C}{NL}\"DIR_FILS.LST\" is not a listing (no \"Directory of\" line), kept {KEEP}"_text);
+  dd.console.press_a_key();
+  data_area::return_to_menu();
+}
+
 // Every location header and file entry of the listing, in reference form, into the output.
 void copy_listing(data_area::Driftdet& dd) {
   const bool creating_reference = dd.command.create.creating_reference;
@@ -53,7 +90,13 @@ void copy_listing(data_area::Driftdet& dd) {
 void finish_reference_file(data_area::Driftdet& dd) {
   flush_output(dd);
   set_output_stamp(dd);
-  if (!commit_output(dd) || !close_output(dd)) write_error(dd);
+  if (!commit_output(dd)) write_error(dd);
+  // The close puts the file in place; another create may have taken the new name meanwhile.
+  if (!close_output(dd)) {
+    const auto& failure = dd.pc.dos.last_failure();
+    if (failure && failure->error == pc::dos_error::FileExists) create_error(dd);
+    write_error(dd);
+  }
   dd.command.create.reference_written = true;
 }
 
@@ -75,6 +118,7 @@ void finish_reference_file(data_area::Driftdet& dd) {
 [[noreturn]] void begin(data_area::Driftdet& dd) {
   dd.report_switch = false;
   if (!open_listing(dd)) listing_unfound(dd);
+  if (check_open_listing(dd) != ListingVerdict::Listing) not_a_listing(dd);
   get_listing_stamp(dd);
   choose_reference_name(dd);
   compare::show_result_header(dd);

@@ -57,37 +57,61 @@ bool commit_output(data_area::Driftdet& dd) {
 
 ReplaceAnswer confirm_replace(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
   const auto existing = dd.pc.dos.open(dos_name(name), 0);
-  if (!existing) return ReplaceAnswer::GoOn;
+  if (!existing) return ReplaceAnswer::Absent;
   (void)dd.pc.dos.close(existing.value);
   dd.console.beep();
   dd.console.print_inline("{NL}{NL}{A0E} File exist, replace it?  Y/N {KEEP}"_text);
   for (;;) {
     const console::KeyResult key = dd.console.read_menu_key();
     if (key.outcome == console::KeyOutcome::EscKey) data_area::return_to_menu();
-    if (key.character == 'Y') return ReplaceAnswer::GoOn;
+    if (key.character == 'Y') return ReplaceAnswer::Replace;
     if (key.character == 'N') return ReplaceAnswer::Declined;
   }
 }
 
-void create_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
-  FileState& files = dd.files;
-  // The output must not be a file the command is reading, under whatever name.
-  std::array<pc::FileInfo, 2> inputs{};
+namespace {
+
+// The files the command is reading, which its output must not be under whatever name.
+struct Inputs {
+  std::array<pc::FileInfo, 2> files{};
   std::size_t count = 0;
+  std::span<const pc::FileInfo> all() const { return std::span(files).first(count); }
+};
+
+Inputs open_inputs(data_area::Driftdet& dd) {
+  const FileState& files = dd.files;
+  Inputs inputs;
   for (const auto& [handle, open] : {std::pair{files.scanned_handle, files.scanned_open},
                                      std::pair{files.searched_handle, files.searched_open}}) {
     if (!open) continue;
     const auto input = dd.pc.dos.file_info(handle);
     if (!input) create_error(dd);
-    inputs[count++] = input.value;
+    inputs.files[inputs.count++] = input.value;
   }
-  const auto created =
-      dd.pc.dos.create(dos_name(name), pc::attribute::Archive, std::span(inputs).first(count));
+  return inputs;
+}
+
+void take_output(data_area::Driftdet& dd, const pc::DosResult<pc::Handle>& created) {
+  FileState& files = dd.files;
   if (!created) create_error(dd);
   files.output_handle = created.value;
   files.output_open = true;
   const auto output = dd.pc.dos.file_info(created.value);
   files.output_file = output ? output.value : pc::FileInfo{};
+}
+
+}  // namespace
+
+void create_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name) {
+  const Inputs inputs = open_inputs(dd);
+  take_output(dd, dd.pc.dos.create(dos_name(name), pc::attribute::Archive, inputs.all()));
+}
+
+void create_reference_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name,
+                             pc::Replacing replacing, pc::Dos::NextName next_name) {
+  const Inputs inputs = open_inputs(dd);
+  take_output(dd, dd.pc.dos.create_whole(dos_name(name), replacing, inputs.all(), "DD*.REF",
+                                         std::move(next_name)));
 }
 
 }  // namespace listing

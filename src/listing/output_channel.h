@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/dos.h"
+
 namespace data_area {
 struct Driftdet;
 }
@@ -28,7 +30,8 @@ void flush_output(data_area::Driftdet& dd);
 // Has DOS put everything written to the OutputFile on the disk; false when it could not.
 bool commit_output(data_area::Driftdet& dd);
 
-enum class ReplaceAnswer : std::uint8_t { GoOn, Declined };
+// Absent: no file to ask about; Replace: the user said Y.
+enum class ReplaceAnswer : std::uint8_t { Absent, Replace, Declined };
 
 // Asks before an existing file is overwritten; a file that cannot be opened counts as
 // absent and is not asked about. Esc abandons the command (does not return).
@@ -38,5 +41,13 @@ ReplaceAnswer confirm_replace(data_area::Driftdet& dd, std::span<const std::uint
 // that stands for a file open on the list or the search channel is refused, as is anything DOS
 // cannot create; a failure takes the create-error path (does not return).
 void create_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name);
+
+// The same for a reference file, which is never seen half written: the file is made whole
+// under a temporary name and put in place by close_output (see Dos::create_whole). With
+// Replacing::Refused a file that exists by then, or is made meanwhile, is not replaced (but
+// put in place under the name `next_name` gives, when given). The leftovers of creates that
+// were killed are removed first.
+void create_reference_output(data_area::Driftdet& dd, std::span<const std::uint8_t> name,
+                             pc::Replacing replacing, pc::Dos::NextName next_name = {});
 
 }  // namespace listing

@@ -1,9 +1,12 @@
 #include "listing/reference_name.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
+#include "listing/listing_file.h"
 #include "listing/output_channel.h"
 #include "pc/keyboard.h"
 
@@ -43,6 +46,19 @@ void show_name(data_area::Driftdet& dd) {
   c.print_inline(" {A00} {LEFT}{KEEP}"_text);
 }
 
+// For a create that takes the next free number: the name of the number after the one taken
+// meanwhile by another create, as the dialog would show it.
+pc::Dos::NextName next_free_name(data_area::Driftdet& dd) {
+  if (!dd.command.create.take_next_free) return {};
+  return [&dd]() -> std::optional<std::string> {
+    if (dd.reference_number >= HighestReferenceNumber) return std::nullopt;
+    ++dd.reference_number;
+    rewrite_digits(dd);
+    build_reference_name(dd);
+    return std::string(dos_name(dd.searched_file_name));
+  };
+}
+
 enum class Step : std::uint8_t { Redraw, Restart, Chosen };
 
 // Waits for a key that does something.
@@ -63,12 +79,15 @@ Step dialog_key(data_area::Driftdet& dd) {
           rewrite_digits(dd);
         }
         return Step::Redraw;
-      case pc::scan::Enter:
-        if (confirm_replace(dd, dd.searched_file_name) == ReplaceAnswer::Declined) {
-          return Step::Restart;
-        }
-        create_output(dd, dd.searched_file_name);
+      case pc::scan::Enter: {
+        const ReplaceAnswer answer = confirm_replace(dd, dd.searched_file_name);
+        if (answer == ReplaceAnswer::Declined) return Step::Restart;
+        create_reference_output(
+            dd, dd.searched_file_name,
+            answer == ReplaceAnswer::Replace ? pc::Replacing::Allowed : pc::Replacing::Refused,
+            next_free_name(dd));
         return Step::Chosen;
+      }
       default:
         break;
     }

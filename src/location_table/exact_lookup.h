@@ -1,5 +1,5 @@
-// The file search of the LocationTable in its plain form: every byte position of the table
-// is a start position, not only the starts of lines.
+// The file search of the LocationTable in its plain form: the lines of the table one after
+// the other, from its first.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +14,17 @@ inline constexpr std::size_t KeyBytes = 13;
 
 struct ExactAnswer {
   LookupAnswer answer;
-  // With answer.found: where the first full match ends, just past its zero byte, which is
-  // where a table line ends.
+  // With answer.found: just past the zero byte of the table line found.
   std::uint32_t match_end = 0;
 };
 
-// Searches table[0, table_end) for the line of `length` characters and its zero byte
-// (line[length] is 0). At a start position the line is compared byte by byte: 13 agreeing
-// bytes are a name match (the first such position is MatchedLine), an agreeing zero byte a
-// full match. table_end > 0 and the byte before it is the zero that ends the table's last
-// line.
+// Searches the lines of table[0, table_end) for the line of `length` characters and its zero
+// byte (line[length] is 0). Only a table line's start is compared with the line's start, never
+// a place inside a line: a key found inside another line would name another file. A table
+// line whose first 13 bytes agree is a name match (the first such line is MatchedLine), one
+// that agrees with the whole line and its zero byte a full match. A line of fewer than 12
+// characters never matches by name. table_end > 0 and the byte before it is the zero that
+// ends the table's last line.
 ExactAnswer exact_search(std::span<const std::uint8_t> table, std::uint32_t table_end,
                          std::span<const std::uint8_t> line, std::size_t length);
 inline LookupAnswer exact_lookup(std::span<const std::uint8_t> table, std::uint32_t table_end,

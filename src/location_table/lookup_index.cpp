@@ -1,6 +1,7 @@
 #include "location_table/lookup_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -10,29 +11,12 @@
 namespace compare {
 namespace {
 
-constexpr std::uint8_t Blank = ' ';
-// A file line's key has blanks here: behind the name and behind the extension.
-constexpr std::size_t NameEndColumn = 8;
-constexpr std::size_t KeyEndColumn = 12;
 constexpr std::size_t MinSlots = 16;
 // The exact search answers this many lookups of a table that the expected line did not
 // answer; the next builds the index. An exact search reads the table once, a build about as
 // much as a few of them, so a table with a change or two is never indexed and one with many
 // pays for its index at most twice.
 constexpr std::uint32_t ExactMissesPerTable = 3;
-// Shortest indexed line: its text holds a whole key.
-constexpr std::size_t MinIndexedLineBytes = KeyBytes + 1;  // with its zero byte
-// A table below this size is sized by its bytes alone, which costs nothing to know: its
-// memory stays small, and a location of a few dozen files costs no counting pass. A larger one
-// is sized by what it holds, so that the index follows its lines and not its bytes.
-constexpr std::size_t CountedFrom = 256 * 1024;
-constexpr std::size_t FilterBitsPerTableByte = 8;  // for a table sized by its bytes
-// The filter: bits for each window, set by as many hashes, keep the share of keys that it
-// wrongly sends to the exact search (a pass over the whole table) very small. A window's bits
-// lie in one word, so a query reads one place of memory.
-constexpr std::size_t FilterBitsPerWindow = 64;
-constexpr int FilterHashes = 4;
-constexpr std::size_t MinFilterWords = 8;
 
 // The finaliser of splitmix64: spreads every bit of the hash over the result.
 std::uint64_t mix(std::uint64_t h) {
@@ -44,74 +28,33 @@ std::uint64_t mix(std::uint64_t h) {
   return h;
 }
 
-// The 13 bytes of a key as two overlapping words.
-std::uint64_t key_hash(const std::uint8_t* key) {
-  return mix(bytes::load_word(key) * 0x9E3779B97F4A7C15ULL + bytes::load_word(key + KeyBytes - 8));
+// The hash of a line's key, its first 13 bytes (the 13th may be its zero).
+std::uint64_t key_hash(const std::uint8_t* line) {
+  return mix(bytes::load_word(line) * 0x9E3779B97F4A7C15ULL +
+             bytes::load_word(line + KeyBytes - 8));
 }
 
-// Where a key may start inside a line: a key never begins with a blank and has its blanks
-// behind the name and the extension.
-bool may_start_key(const std::uint8_t* at) {
-  return at[0] != Blank && at[NameEndColumn] == Blank && at[KeyEndColumn] == Blank;
-}
-
-// How many bytes of a zero_bytes answer have their high bit set (the hardware may lack a
-// popcount instruction).
-std::size_t marked_bytes(std::uint64_t high_bits) {
-  return static_cast<std::size_t>(((high_bits >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
-struct TableCounts {
-  std::size_t lines = 0;    // at least as many as the lines that go into the slots
-  std::size_t windows = 0;  // at least as many as the windows that go into the filter
-};
-
-// One quick pass, eight positions at a time: the zero bytes, each the end of a line, and the
-// positions with the shape of a key, inside a line, at its start or across its end.
-TableCounts count_table(const std::uint8_t* table, std::size_t size) {
-  constexpr std::uint64_t Blanks = 0x0101010101010101ULL * Blank;
-  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-  TableCounts counts;
-  std::size_t p = 0;
-  for (; p + KeyEndColumn + 8 <= size; p += 8) {
-    const std::uint64_t here = bytes::load_word(table + p);
-    const std::uint64_t starts = ~bytes::zero_bytes(here ^ Blanks) & HighBits;
-    const std::uint64_t name_ends =
-        bytes::zero_bytes(bytes::load_word(table + p + NameEndColumn) ^ Blanks);
-    const std::uint64_t key_ends =
-        bytes::zero_bytes(bytes::load_word(table + p + KeyEndColumn) ^ Blanks);
-    counts.lines += marked_bytes(bytes::zero_bytes(here));
-    counts.windows += marked_bytes(starts & name_ends & key_ends);
+// The hash of a whole line of `length` characters; reads nothing behind its text.
+std::uint64_t line_hash(const std::uint8_t* line, std::size_t length) {
+  std::uint64_t h = length;
+  std::size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    h = (std::rotl(h, 23) ^ bytes::load_word(line + at)) * 0x9E3779B97F4A7C15ULL;
   }
-  for (; p < size; ++p) {
-    counts.lines += table[p] == 0;
-    counts.windows += p + KeyBytes <= size && may_start_key(table + p);
-  }
-  return counts;
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, line + at, length - at);
+  return mix(std::rotl(h, 23) ^ rest);
 }
 
-struct IndexSize {
-  std::size_t slots;
-  std::size_t filter_words;
-};
-
-// At most half the slots are used.
-IndexSize index_size(const std::uint8_t* table, std::size_t table_end) {
-  if (table_end < CountedFrom) {
-    return {std::bit_ceil(std::max(MinSlots, 2 * (table_end / MinIndexedLineBytes + 1))),
-            std::bit_ceil(std::max(MinFilterWords, FilterBitsPerTableByte * table_end / 64))};
+// The zero bytes of table[0, end), each the end of a line.
+std::size_t count_lines(const std::uint8_t* table, std::size_t end) {
+  std::size_t lines = 0;
+  std::size_t at = 0;
+  for (; at + bytes::ChunkBytes <= end; at += bytes::ChunkBytes) {
+    lines += static_cast<std::size_t>(std::popcount(bytes::Chunk(table + at).equal(0)));
   }
-  const TableCounts counts = count_table(table, table_end);
-  return {std::bit_ceil(std::max(MinSlots, 2 * counts.lines)),
-          std::bit_ceil(std::max(MinFilterWords, FilterBitsPerWindow * counts.windows / 64))};
-}
-
-// A window's bits in its word of the filter, from the upper half of its hash; the lower half
-// chooses the word.
-std::uint64_t filter_bits(std::uint64_t hash) {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < FilterHashes; ++i) bits |= std::uint64_t{1} << (hash >> (32 + 6 * i) & 63);
-  return bits;
+  for (; at < end; ++at) lines += table[at] == 0;
+  return lines;
 }
 
 // `count` words in place of the old ones, which are given back first; left uninitialised, as
@@ -132,89 +75,75 @@ bool same_tag(std::uint64_t slot, std::uint64_t hash) {
   return (slot >> 32) == (hash >> 32);
 }
 
-// Whether the 13 bytes at `at` hold no zero byte: a key can stand there.
-bool zero_free_key(const std::uint8_t* at) {
-  return (bytes::zero_bytes(bytes::load_word(at)) |
-          bytes::zero_bytes(bytes::load_word(at + KeyBytes - 8))) == 0;
-}
-
 }  // namespace
 
 void LookupIndex::release() {
   key_slots_.reset();
-  filter_.reset();
-  slot_capacity_ = filter_capacity_ = 0;
+  line_slots_.reset();
+  slot_capacity_ = 0;
   built_ = false;
 }
 
 void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table_end) {
   ++builds_;
   const std::uint8_t* data = table.data();
-  const auto [slots, filter_words] = index_size(data, table_end);
+  // At most half the slots are used.
+  const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * count_lines(data, table_end)));
   if (slots > slot_capacity_) {
     replace(key_slots_, slots);
+    replace(line_slots_, slots);
     slot_capacity_ = slots;
   }
-  if (filter_words > filter_capacity_) {
-    replace(filter_, filter_words);
-    filter_capacity_ = filter_words;
-  }
   slot_mask_ = slots - 1;
-  filter_mask_ = filter_words - 1;
   built_end_ = table_end;
   built_table_ = data;
   std::memset(key_slots_.get(), 0, slots * sizeof(std::uint64_t));
-  std::memset(filter_.get(), 0, filter_words * sizeof(std::uint64_t));
+  std::memset(line_slots_.get(), 0, slots * sizeof(std::uint64_t));
 
-  // Sixteen positions at a time: the line starts (behind each zero byte) go into the slots,
-  // the key-shaped windows elsewhere into the filter. A window that runs across a line's end
-  // can agree with no key; letting it in only costs the filter a few bits.
+  // Sixteen positions at a time: behind each zero byte the next line starts.
+  std::uint32_t start = 0;
   std::uint32_t at = 0;
-  bytes::ChunkMask start_carry = 1;  // position 0 starts a line
-  constexpr bytes::ChunkMask Positions = (bytes::ChunkMask{1} << bytes::ChunkBytes) - 1;
-  for (; at + KeyEndColumn + bytes::ChunkBytes <= table_end; at += bytes::ChunkBytes) {
-    const bytes::Chunk here(data + at);
-    const bytes::ChunkMask zeros = here.equal(0);
-    const bytes::ChunkMask starts = ((zeros << 1) | start_carry) & Positions;
-    start_carry = zeros >> (bytes::ChunkBytes - 1);
-    const bytes::ChunkMask windows = ~(here.equal(Blank) | zeros | starts) & Positions &
-                                     bytes::Chunk(data + at + NameEndColumn).equal(Blank) &
-                                     bytes::Chunk(data + at + KeyEndColumn).equal(Blank);
-    for (bytes::ChunkMask m = starts; m != 0; m &= m - 1) {
-      add_line_start(data, at + static_cast<std::uint32_t>(std::countr_zero(m)));
-    }
-    for (bytes::ChunkMask m = windows; m != 0; m &= m - 1) {
-      add_to_filter(key_hash(data + at + std::countr_zero(m)));
+  for (; at + bytes::ChunkBytes <= table_end; at += bytes::ChunkBytes) {
+    for (bytes::ChunkMask zeros = bytes::Chunk(data + at).equal(0); zeros != 0;
+         zeros &= zeros - 1) {
+      const auto zero = at + static_cast<std::uint32_t>(std::countr_zero(zeros));
+      add_line(data, start, zero - start);
+      start = zero + 1;
     }
   }
   for (; at < table_end; ++at) {
-    if (at == 0 || data[at - 1] == 0) {
-      add_line_start(data, at);
-    } else if (at + KeyBytes <= table_end && data[at] != 0 && may_start_key(data + at)) {
-      add_to_filter(key_hash(data + at));
-    }
+    if (data[at] != 0) continue;
+    add_line(data, start, at - start);
+    start = at + 1;
   }
   built_ = true;
 }
 
-void LookupIndex::add_line_start(const std::uint8_t* table, std::uint32_t start) {
-  // Only a line of 13 characters or more can begin with a key.
-  if (std::uint64_t{start} + KeyBytes > built_end_ || !zero_free_key(table + start)) return;
-  // Lines with the same key stand one behind the other in the order of the table: the first
-  // is where the first name match begins.
-  const std::uint64_t key = key_hash(table + start);
-  std::size_t at = key & slot_mask_;
-  while (key_slots_[at] != 0) at = (at + 1) & slot_mask_;
-  key_slots_[at] = slot_value(key, start);
-}
-
-void LookupIndex::add_to_filter(std::uint64_t hash) {
-  filter_[hash & filter_mask_] |= filter_bits(hash);
-}
-
-bool LookupIndex::may_occur_inside(std::uint64_t hash) const {
-  const std::uint64_t bits = filter_bits(hash);
-  return (filter_[hash & filter_mask_] & bits) == bits;
+void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::size_t length) {
+  const std::uint8_t* line = table + start;
+  // Only the first line of a key, and the first of identical lines, goes in: a lookup then
+  // finds at most one slot that answers it.
+  if (length + 1 >= KeyBytes) {
+    const std::uint64_t key = key_hash(line);
+    std::size_t at = key & slot_mask_;
+    for (; key_slots_[at] != 0; at = (at + 1) & slot_mask_) {
+      const std::uint64_t slot = key_slots_[at];
+      if (same_tag(slot, key) && std::memcmp(table + slot_start(slot), line, KeyBytes) == 0) break;
+    }
+    if (key_slots_[at] == 0) key_slots_[at] = slot_value(key, start);
+  }
+  const std::uint64_t whole = line_hash(line, length);
+  std::size_t at = whole & slot_mask_;
+  for (; line_slots_[at] != 0; at = (at + 1) & slot_mask_) {
+    const std::uint64_t slot = line_slots_[at];
+    const std::uint32_t other = slot_start(slot);
+    // The other line is as long when its zero byte stands at the same place.
+    if (same_tag(slot, whole) && other + std::uint64_t{length} < built_end_ &&
+        std::memcmp(table + other, line, length + 1) == 0) {
+      break;
+    }
+  }
+  if (line_slots_[at] == 0) line_slots_[at] = slot_value(whole, start);
 }
 
 LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
@@ -228,12 +157,14 @@ LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32
 LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint32_t table_end,
                                   std::span<const std::uint8_t> line, std::size_t length) {
   const std::uint8_t* data = table.data();
-  // The line with its zero byte, right behind the last line found; or one line further on,
-  // behind a file that was removed or changed since.
+  // The table line at `start` is the scanned line: the same text and zero byte. Both are
+  // starts of table lines, so the match is a whole line.
   const auto stands_at = [&](std::uint32_t start) {
     return start + std::uint64_t{length} < table_end &&
            std::memcmp(data + start, line.data(), length + 1) == 0;
   };
+  // The line right behind the last line found; or one line further on, behind a file that
+  // was removed or changed since.
   std::uint32_t where = expected_;
   bool expected_line = stands_at(where);
   if (!expected_line && expected_ < table_end) {
@@ -248,32 +179,29 @@ LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint
     expected_ = where + static_cast<std::uint32_t>(length + 1);
     return {.found = true, .name_matched = length + 1 >= KeyBytes};
   }
-  if (length < KeyBytes || !may_start_key(line.data()) || ++misses_ <= ExactMissesPerTable) {
-    return exact(table, table_end, line, length);
-  }
+  if (++misses_ <= ExactMissesPerTable) return exact(table, table_end, line, length);
   if (!built_ || built_end_ != table_end || built_table_ != data) build(table, table_end);
 
-  const std::uint64_t key = key_hash(line.data());
-  if (may_occur_inside(key)) return exact(table, table_end, line, length);
-
-  // The key occurs at line starts only, so a full match is a whole table line with that key.
-  LookupAnswer answer;
-  for (std::size_t at = key & slot_mask_;; at = (at + 1) & slot_mask_) {
-    const std::uint64_t slot = key_slots_[at];
-    if (slot == 0) return answer;
-    const std::uint32_t start = slot_start(slot);
-    if (!same_tag(slot, key) || std::memcmp(data + start, line.data(), KeyBytes) != 0) continue;
-    if (!answer.name_matched) {
-      answer.name_matched = true;
-      answer.matched_line = start;
-    }
-    if (start + std::uint64_t{length} < table_end &&
-        std::memcmp(data + start, line.data(), length + 1) == 0) {
-      answer.found = true;
-      expected_ = start + static_cast<std::uint32_t>(length + 1);
-      return answer;
+  const std::uint64_t whole = line_hash(line.data(), length);
+  for (std::size_t at = whole & slot_mask_; line_slots_[at] != 0; at = (at + 1) & slot_mask_) {
+    const std::uint64_t slot = line_slots_[at];
+    if (same_tag(slot, whole) && stands_at(slot_start(slot))) {
+      expected_ = slot_start(slot) + static_cast<std::uint32_t>(length + 1);
+      return {.found = true, .name_matched = length + 1 >= KeyBytes};
     }
   }
+  LookupAnswer answer;
+  if (length + 1 < KeyBytes) return answer;
+  const std::uint64_t key = key_hash(line.data());
+  for (std::size_t at = key & slot_mask_; key_slots_[at] != 0; at = (at + 1) & slot_mask_) {
+    const std::uint64_t slot = key_slots_[at];
+    if (same_tag(slot, key) && std::memcmp(data + slot_start(slot), line.data(), KeyBytes) == 0) {
+      answer.name_matched = true;
+      answer.matched_line = slot_start(slot);
+      break;
+    }
+  }
+  return answer;
 }
 
 }  // namespace compare

@@ -1,27 +1,22 @@
 // A fast answer to the file search of the LocationTable, the same answer as exact_lookup.
 //
-// The plain search tries every byte of the table as a start position, which makes a run cost
-// the square of a location's size. Three ways to the same answer, cheapest first:
+// A line matches only at the start of a table line, so the search is a question about the
+// table's lines alone. Three ways to the same answer, cheapest first:
 //   - The line expected next: snapshots list a location's files in the same order, so a
 //     scanned line usually stands whole in the table right behind the last line found, or
 //     one line further on when the file there was removed or changed. There it is found; the
 //     search goes no further, as a found line is never printed.
 //   - The exact search, for the first few lines of a table that are not the line expected:
 //     a table where only a file or two changed is never indexed.
-//   - An index, built once a table has missed more often. It rests on two facts: a full match
-//     of a line of 13 characters or more starts with its key, and such a key holds no zero
-//     byte, so wherever it occurs it lies inside one table line. The index holds every line
-//     start under the hash of its 13-byte key, in table order, and a filter of every 13-byte
-//     window inside a line that a key could agree with. When the filter rules the key out
-//     anywhere but at line starts, the answer comes from the lines under its hash; otherwise
-//     (and for lines shorter than 13 characters) this one lookup is searched exactly. A key
-//     never begins with a blank (a line with a blank in column 0 is no file entry) and has
-//     blanks behind the name and the extension (columns 8 and 12); a scanned line of another
-//     shape is searched exactly.
+//   - An index of the table's line starts, built once a table has missed more often: each
+//     distinct key (the first 13 bytes of a line of 12 characters or more) with the first line
+//     that has it, and each distinct whole line with where it stands. A lookup reads the slots
+//     under two hashes and nothing else, whatever the lines hold: many lines with one key, or
+//     one line many times over, cost no more than other lines, so no table makes a
+//     comparison cost more than its lines.
 //
-// Its memory is sized by the lines and key-shaped windows of a table, grows with the largest
-// table indexed so far and is given back by release(); each build clears only what its table
-// needs.
+// Its memory is sized by the lines of a table (32 bytes a line), grows with the largest table
+// indexed so far and is given back by release(); each build clears only what its table needs.
 #pragma once
 
 #include <cstdint>
@@ -59,21 +54,18 @@ class LookupIndex {
   LookupAnswer exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
                      std::span<const std::uint8_t> line, std::size_t length);
   void build(std::span<const std::uint8_t> table, std::uint32_t table_end);
-  void add_line_start(const std::uint8_t* table, std::uint32_t start);
-  void add_to_filter(std::uint64_t hash);
-  bool may_occur_inside(std::uint64_t hash) const;
+  void add_line(const std::uint8_t* table, std::uint32_t start, std::size_t length);
 
   // Open addressing: a hash tag and the line start + 1 in each used slot, 0 in a free one.
+  // Keys and whole lines each have `slot_capacity_` slots.
   std::unique_ptr<std::uint64_t[]> key_slots_;
-  std::unique_ptr<std::uint64_t[]> filter_;
+  std::unique_ptr<std::uint64_t[]> line_slots_;
   std::size_t slot_capacity_ = 0;
-  std::size_t filter_capacity_ = 0;  // in 64-bit words
 
   bool built_ = false;
   std::uint32_t built_end_ = 0;
   const std::uint8_t* built_table_ = nullptr;
   std::size_t slot_mask_ = 0;
-  std::size_t filter_mask_ = 0;  // of word positions
 
   std::uint32_t expected_ = 0;  // where the line behind the last one found starts
   std::uint32_t misses_ = 0;    // lookups of this table that the expected line did not answer

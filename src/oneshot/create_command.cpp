@@ -1,11 +1,14 @@
 #include "oneshot/create_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <optional>
 
 #include "data_area/file_state.h"
+#include "listing/listing_check.h"
 #include "listing/reference_name.h"
 #include "oneshot/failure_message.h"
 #include "oneshot/frontend.h"
@@ -34,6 +37,21 @@ std::optional<std::uint16_t> lowest_free_number(const pc::Dos& dos) {
 
 }  // namespace
 
+namespace {
+
+// Why the listing was refused, looked at again on the host file for the message.
+std::string why_no_listing(const pc::Dos& dos) {
+  const auto path = dos.host_path(listing::ListingName);
+  const pc::HostFile opened = path ? pc::open_regular(*path, O_RDONLY) : pc::HostFile{};
+  if (opened.fd < 0) return "not a listing";
+  const listing::ListingCheck check = listing::check_listing(opened.fd);
+  ::close(opened.fd);
+  if (check.is_listing()) return "not a listing when it was read";
+  return "not a listing (" + std::string(listing::describe(check.verdict)) + ")";
+}
+
+}  // namespace
+
 int run_create(const CreateCommand& command, const Context& context) {
   ScriptFrontend frontend;
   pc::Pc pc(frontend, context.pc);
@@ -56,7 +74,8 @@ int run_create(const CreateCommand& command, const Context& context) {
 
   shell::CreateResult result;
   try {
-    result = shell::create_unattended(pc, *number);
+    // Without -n, a number that another create takes meanwhile moves this one on.
+    result = shell::create_unattended(pc, *number, !command.number);
   } catch (const pc::KeyScriptExhausted&) {
     complain(context, "the command stopped at a question it cannot answer");
     return ExitTrouble;
@@ -66,6 +85,17 @@ int run_create(const CreateCommand& command, const Context& context) {
       complain(context, "not enough memory");
       return ExitTrouble;
     case shell::Ending::Failed: {
+      if (result.not_a_listing) {
+        complain(context, std::string(listing::ListingName) + ": " + why_no_listing(pc.dos) +
+                              "; it is kept, and no reference was made");
+        return ExitTrouble;
+      }
+      const auto& failure = pc.dos.last_failure();
+      if (failure && failure->call == pc::DosCall::Rename &&
+          failure->error == pc::dos_error::FileExists) {
+        complain(context, name + ": made meanwhile by another create (-f replaces it)");
+        return ExitTrouble;
+      }
       // The listing and the reference are both read and written under their own names.
       std::array<ReadFile, 1> reading{};
       std::size_t count = 0;
@@ -79,7 +109,7 @@ int run_create(const CreateCommand& command, const Context& context) {
     case shell::Ending::Completed:
       break;
   }
-  (void)write_all(context.output, name + "\n");
+  (void)write_all(context.output, reference_name(result.number) + "\n");
   if (!result.listing_deleted) {
     complain(context, std::string(listing::ListingName) + " could not be deleted");
   }

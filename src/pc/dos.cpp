@@ -41,7 +41,8 @@ Dos::Dos(Video& video, Frontend& frontend, std::string current_directory)
 
 Dos::~Dos() {
   for (const OpenFile& file : handles_) {
-    if (file.fd >= 0) ::close(file.fd);
+    // A whole file's own end closes it, and leaves what its name stood for as it was.
+    if (file.fd >= 0 && !file.whole) ::close(file.fd);
   }
   for (const Attached& file : attached_) ::close(file.fd);
 }
@@ -118,15 +119,21 @@ int Dos::host_fd(Handle handle) const {
   return handles_[handle].fd;
 }
 
-DosResult<Handle> Dos::take_handle(int fd, std::string path, std::string_view name) {
+std::optional<Handle> Dos::free_handle() const {
   for (Handle h = FirstFileHandle; h < handles_.size(); ++h) {
-    if (handles_[h].fd == FreeHandle) {
-      handles_[h] = OpenFile{fd, std::move(path), std::string(name), ++opened_};
-      return {h, 0};
-    }
+    if (handles_[h].fd == FreeHandle) return h;
   }
-  ::close(fd);
-  return DosResult<Handle>::failure(dos_error::TooManyOpenFiles);
+  return std::nullopt;
+}
+
+DosResult<Handle> Dos::take_handle(int fd, std::string path, std::string_view name) {
+  const auto h = free_handle();
+  if (!h) {
+    ::close(fd);
+    return DosResult<Handle>::failure(dos_error::TooManyOpenFiles);
+  }
+  handles_[*h] = OpenFile{fd, std::move(path), std::string(name), ++opened_};
+  return {*h, 0};
 }
 
 DosResult<Handle> Dos::open(std::string_view name, std::uint8_t access) {
@@ -162,6 +169,39 @@ DosResult<Handle> Dos::create(std::string_view name, std::uint8_t attributes,
   const auto taken = take_handle(created.fd, std::move(*path), name);
   if (!taken) failed(DosCall::Create, name, taken.error);
   return taken;
+}
+
+DosResult<Handle> Dos::create_whole(std::string_view name, Replacing replacing,
+                                    std::span<const FileInfo> not_one_of,
+                                    std::string_view leftovers, NextName next_name) {
+  using Result = DosResult<Handle>;
+  if (faults_.next_fails(DosCall::Create)) {
+    return Result::failure(failed(DosCall::Create, name, dos_error::AccessDenied));
+  }
+  // An attached file is handed over open: it has no folder to be put in place in.
+  if (attached(name) != nullptr) {
+    return Result::failure(failed(DosCall::Create, name, dos_error::AccessDenied));
+  }
+  auto path = host_path(name);
+  if (!path) return Result::failure(failed(DosCall::Create, name, dos_error::PathNotFound));
+  const auto h = free_handle();
+  if (!h) return Result::failure(failed(DosCall::Create, name, dos_error::TooManyOpenFiles));
+  if (!leftovers.empty()) {
+    const auto slash = path->find_last_of('/');
+    remove_stale_temporaries(
+        slash == 0 ? "/" : path->substr(0, slash), [&](std::string_view final_name) {
+          return is_valid_83_name(final_name) && matches_pattern(leftovers, upper_case(final_name));
+        });
+  }
+  ReplacingFile file = ReplacingFile::create(*path, replacing, not_one_of);
+  if (file.fd() < 0) {
+    return Result::failure(failed(DosCall::Create, name, file.error(), file.host_error()));
+  }
+  const int fd = file.fd();
+  handles_[*h] = OpenFile{fd, std::move(*path), std::string(name), ++opened_};
+  handles_[*h].whole = std::move(file);
+  handles_[*h].next_name = std::move(next_name);
+  return {*h, 0};
 }
 
 DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer) {
@@ -215,6 +255,7 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
     put += static_cast<std::size_t>(n);
   }
   OpenFile& file = handles_[handle];
+  file.committed = false;
   file.unsent += put;
   if (file.unsent >= WritebackBytes) {
     writeback_.start(file.serial, fd);
@@ -228,6 +269,11 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
 DosStatus Dos::close(Handle handle) {
   const int fd = host_fd(handle);
   if (fd < 0) return DosStatus{failed(DosCall::Close, handle, dos_error::InvalidHandle)};
+  if (handles_[handle].whole) {
+    OpenFile file = std::move(handles_[handle]);
+    handles_[handle] = OpenFile{};
+    return close_whole(std::move(file));
+  }
   const std::string name = std::move(handles_[handle].name);
   // A background flush that failed since the last commit: the data may not be on the disk.
   const int flush_error = writeback_.finish(handles_[handle].serial);
@@ -243,6 +289,68 @@ DosStatus Dos::close(Handle handle) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, InjectedFlushError)};
   }
   return {};
+}
+
+DosStatus Dos::close_whole(OpenFile file) {
+  ReplacingFile& whole = *file.whole;
+  // A failure anywhere before the rename discards the new file: what stood under the name
+  // stays.
+  const auto given_up = [&](DosCall call, std::uint16_t error, int host_error) {
+    whole.discard();
+    return DosStatus{failed(call, file.name, error, host_error)};
+  };
+  if (const int error = writeback_.finish(file.serial); error != 0) {
+    return given_up(DosCall::Close, dos_error::AccessDenied, error);
+  }
+  // Given up unfinished: nothing to put in place, and nothing failed.
+  if (!file.committed) {
+    whole.discard();
+    return {};
+  }
+  if (faults_.next_fails(DosCall::Close)) {
+    return given_up(DosCall::Close, dos_error::AccessDenied, InjectedFlushError);
+  }
+  if (faults_.next_fails(DosCall::Rename)) {
+    return given_up(DosCall::Rename, dos_error::AccessDenied, 0);
+  }
+  ReplacingFile::Placed placed = whole.put_in_place();
+  // Taken meanwhile: the next name the program gives, in the same folder.
+  while (placed.step == ReplacingFile::Step::Rename && placed.error == EEXIST && file.next_name) {
+    const std::optional<std::string> next = file.next_name();
+    const auto path = next ? host_path(*next) : std::nullopt;
+    if (!path) break;
+    file.name = *next;
+    whole.retarget(*path);
+    placed = whole.put_in_place();
+  }
+  switch (placed.step) {
+    case ReplacingFile::Step::Done:
+      break;
+    case ReplacingFile::Step::Flush:
+      return given_up(DosCall::Commit, dos_error::WriteFault, placed.error);
+    case ReplacingFile::Step::Rename:
+      return given_up(
+          DosCall::Rename,
+          placed.error == EEXIST ? dos_error::FileExists : failure_of(placed.error, whole.path()),
+          placed.error);
+    case ReplacingFile::Step::FlushDirectory:
+      // In place and whole; only its name may not last a crash.
+      whole.discard();
+      return DosStatus{failed(DosCall::Commit, file.name, dos_error::WriteFault, placed.error)};
+  }
+  // Flushed and in place: nothing the close of the descriptor could say changes that.
+  whole.discard();
+  return {};
+}
+
+DosResult<std::uint32_t> Dos::seek(Handle handle, std::int64_t offset, std::uint8_t origin) {
+  using Result = DosResult<std::uint32_t>;
+  const int fd = host_fd(handle);
+  if (fd < 0) return Result::failure(dos_error::InvalidHandle);
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
+  if (at < 0) return Result::failure(dos_error::AccessDenied);
+  return {static_cast<std::uint32_t>(at), 0};
 }
 
 DosStatus Dos::commit(Handle handle) {
@@ -263,6 +371,7 @@ DosStatus Dos::commit(Handle handle) {
   if (!path.empty() && !flush_directory_of(path)) {
     return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, errno)};
   }
+  handles_[handle].committed = true;
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "pc/faults.h"
 #include "pc/frontend.h"
 #include "pc/host_files.h"
+#include "pc/replacing_file.h"
 #include "pc/video.h"
 #include "pc/writeback.h"
 
@@ -83,9 +85,26 @@ class Dos {
   DosResult<Handle> open(std::string_view name, std::uint8_t access = 0);
   DosResult<Handle> create(std::string_view name, std::uint8_t attributes = attribute::Archive,
                            std::span<const FileInfo> not_one_of = {});
+  // A file that is never seen half written (a Linux DOS's extension of 3Ch): written under a
+  // temporary name beside `name` (see replacing_file.h), and put in place by its close when
+  // it was committed after its last write: close then flushes it, renames it to `name`
+  // (counted as a rename call; with Replacing::Refused an existing name fails with "file
+  // exists") and flushes the directory. A close without that commit discards the file, as
+  // does a close that fails or the end of the program before the close: what stood under
+  // `name` stays as it was. Before it creates, the temporaries left in that
+  // folder by killed writers of names that match `leftovers` (a DOS pattern) are removed.
+  // When a refused rename finds the name taken meanwhile, `next_name` (if given) names the next
+  // one to try in the same folder, until it gives nothing.
+  using NextName = std::function<std::optional<std::string>()>;
+  DosResult<Handle> create_whole(std::string_view name, Replacing replacing,
+                                 std::span<const FileInfo> not_one_of = {},
+                                 std::string_view leftovers = {}, NextName next_name = {});
   DosResult<std::uint16_t> read(Handle handle, std::span<std::uint8_t> buffer);
   DosResult<std::uint16_t> write(Handle handle, std::span<const std::uint8_t> bytes);
   DosStatus close(Handle handle);
+  // 42h: moves the file position to `offset` from the start (0), the position (1) or the end
+  // (2); gives the new position.
+  DosResult<std::uint32_t> seek(Handle handle, std::int64_t offset, std::uint8_t origin = 0);
   // 68h: the file's data and its directory entry on the disk.
   DosStatus commit(Handle handle);
   // 41h delete, 56h rename (refused when the new name exists). The directory is put on the
@@ -138,6 +157,10 @@ class Dos {
     std::string name;          // the DOS name it was opened by
     std::uint64_t serial = 0;  // names the open file to the Writeback
     std::size_t unsent = 0;    // bytes written since the last background flush began
+    // A file made by create_whole, which owns the descriptor and puts the file in place.
+    std::optional<ReplacingFile> whole;
+    NextName next_name;
+    bool committed = false;  // by a commit after the last write
   };
   struct Attached {
     std::string name;
@@ -146,6 +169,8 @@ class Dos {
   };
   int host_fd(Handle handle) const;
   DosResult<Handle> take_handle(int fd, std::string path, std::string_view name);
+  std::optional<Handle> free_handle() const;
+  DosStatus close_whole(OpenFile file);
   const Attached* attached(std::string_view name) const;
   DosResult<Handle> open_attached(const Attached& file, DosCall call,
                                   std::span<const FileInfo> not_one_of);

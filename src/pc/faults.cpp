@@ -1,5 +1,7 @@
 #include "pc/faults.h"
 
+#include <signal.h>
+
 #include <algorithm>
 
 namespace pc {
@@ -14,12 +16,17 @@ void FaultPlan::fail(DosCall call, unsigned nth) {
   planned_.push_back({call, counts_[index(call)] + nth});
 }
 
+void FaultPlan::kill(DosCall call, unsigned nth) {
+  planned_.push_back({call, counts_[index(call)] + nth, true});
+}
+
 bool FaultPlan::next_fails(DosCall call) {
   const unsigned now = ++counts_[index(call)];
   auto hit = std::find_if(planned_.begin(), planned_.end(), [&](const Planned& planned) {
     return planned.call == call && planned.at == now;
   });
   if (hit == planned_.end()) return false;
+  if (hit->kill) ::raise(SIGKILL);
   planned_.erase(hit);
   return true;
 }

@@ -25,6 +25,9 @@ class FaultPlan {
   // writes only half of the bytes (a full disk); the others fail without doing anything,
   // except Close, which closes the file and then reports the failure.
   void fail(DosCall call, unsigned nth = 1);
+  // The nth call of this kind from now on ends the process with SIGKILL before it does
+  // anything: a kill at exactly that moment, for a test that runs the program in a child.
+  void kill(DosCall call, unsigned nth = 1);
   // Counts the call and tells whether it is to fail.
   bool next_fails(DosCall call);
   // How many calls of this kind were made since the start.
@@ -35,6 +38,7 @@ class FaultPlan {
   struct Planned {
     DosCall call;
     unsigned at;  // the count at which the call fails
+    bool kill = false;
   };
   std::array<unsigned, DosCallKinds> counts_{};
   std::vector<Planned> planned_;

@@ -17,6 +17,9 @@ using Screen = std::span<const std::uint8_t, pc::ScreenBytes>;
 std::uint8_t char_at(Screen screen, int row, int column) {
   return screen[pc::cell_offset(row, column)];
 }
+std::uint8_t attribute_at(Screen screen, int row, int column) {
+  return screen[pc::cell_offset(row, column) + 1];
+}
 
 class Output {
  public:
@@ -83,6 +86,15 @@ bool is_changed_file_line(const ScreenLine& line) {
   return true;
 }
 
+// A location line (an absent location, or an "Old LOC " heading): the whole location, blanks
+// and all, over every row it runs on into. The first blank after the drive's colon would
+// give C:\srv\My Documents and C:\srv\My Music the one heading C:\srv\My.
+bool is_location_line(Screen screen, int row, bool changed_run) {
+  const std::uint8_t attribute = attribute_at(screen, row, 0);
+  return attribute == compare::OldLocAttribute ||
+         (!changed_run && attribute == compare::LocationAttribute);
+}
+
 // Everything before the line's final full stop, which ends its text.
 void capture_changed_file_line(const ScreenLine& line, Output& out) {
   out.append_cells(line, line.text_length() - 1);
@@ -116,7 +128,9 @@ std::size_t capture_result_rows(Screen screen, const console::RowsRunOn& run_on,
   while (row <= LastScreenRow && char_at(screen, row, 0) != Blank) {
     const ScreenLine line = screen_line_at(screen, run_on, row);
     int ended_in = line.last;
-    if (changed_run && is_changed_file_line(line)) {
+    if (is_location_line(screen, row, changed_run)) {
+      out.append_cells(line, line.text_length());
+    } else if (changed_run && is_changed_file_line(line)) {
       capture_changed_file_line(line, out);
     } else {
       ended_in = capture_by_end_mark(screen, row, changed_run, out);

@@ -1,11 +1,13 @@
 // The rules that turn the result rows of a screen page into report lines.
 //
-// Result lines stand from row 2 on (rows 0 and 1 hold the result header). Each line is cut
-// where its end mark follows a colon: the first blank after the drive's colon of a location,
-// or after the time's colon of a file line; in a Changed run the full stop of "bytes dif.",
-// unless a backslash (a location) made the blank the end mark again. A changed file line (the
-// screen line ending in " bytes dif.") keeps everything before its final full stop: a long
-// name after the time may hold full stops and backslashes of its own.
+// Result lines stand from row 2 on (rows 0 and 1 hold the result header). A location line (an
+// absent location of a New or Missing run, or an "Old LOC " heading, told by the colour it
+// begins in) keeps the whole location, blanks included, over all its rows; only the blanks
+// that end the screen line are not part of it. A changed file line (the screen line ending in
+// " bytes dif.") keeps everything before its final full stop: a long name after the time may
+// hold full stops and backslashes of its own. Every other line is cut where its end mark
+// follows a colon: the first blank after the time's colon of a file line; in a Changed run
+// the full stop of "bytes dif.", unless a backslash made the blank the end mark again.
 #pragma once
 
 #include <cstddef>

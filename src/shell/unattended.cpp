@@ -71,15 +71,21 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order) {
   return result;
 }
 
-CreateResult create_unattended(pc::Pc& pc, std::uint16_t number) {
+CreateResult create_unattended(pc::Pc& pc, std::uint16_t number, bool take_next_free) {
   CreateResult result;
   try {
     const auto dd = started(pc);
     listing::set_reference_number(*dd, number);
-    run_to_menu([&] { listing::create_reference(*dd); });
+    run_to_menu([&] {
+      // As C's first screen sets its state, before the keys.
+      dd->command.create.take_next_free = take_next_free;
+      listing::create_reference(*dd);
+    });
     const listing::CreateState& create = dd->command.create;
     listing::close_channel_files(*dd);
     if (create.reference_written) result = {Ending::Completed, create.listing_deleted};
+    result.not_a_listing = create.not_a_listing;
+    result.number = dd->reference_number;
   } catch (const pc::ProgramExit&) {
     result.ending = Ending::NoMemory;
   }

@@ -38,10 +38,14 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order);
 struct CreateResult {
   Ending ending = Ending::Failed;
   bool listing_deleted = false;
+  bool not_a_listing = false;  // failed: DIR_FILS.LST was kept, being no listing
+  std::uint16_t number = 0;    // of the reference made
 };
 
 // C with the dialog's number set to `number` first: the front end gives the keys (B, Enter,
-// Y when the overwrite question is to be answered, then a key for " DONE ").
-CreateResult create_unattended(pc::Pc& pc, std::uint16_t number);
+// Y when the overwrite question is to be answered, then a key for " DONE "). With
+// `take_next_free`, a new name that another create takes meanwhile moves it on to the next
+// number.
+CreateResult create_unattended(pc::Pc& pc, std::uint16_t number, bool take_next_free = false);
 
 }  // namespace shell

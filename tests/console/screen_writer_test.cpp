@@ -207,6 +207,38 @@ TEST_F(ScreenWriter, PrintStringStopsAtTheZero) {
   EXPECT_EQ(hardware_cursor(), (pc::CursorPosition{0, 5}));
 }
 
+// Text of a listing: the bytes that are controls in the program's own texts are glyphs there,
+// also in the last column of the last row, where the line goes on as any character makes it.
+TEST_F(ScreenWriter, PrintGlyphsWritesControlBytesAsCharacters) {
+  const std::string controls = "\xFF\xFE\xFD\xFC\xED\xEC\xEB\xEA\x0D";
+  struct Case {
+    std::uint8_t row, column;
+    std::pair<int, int> cursor_after;
+  };
+  for (const Case& c : {Case{5, 10, {5, 21}}, Case{24, 77, {24, 8}}}) {
+    con.set_text_attribute(0x07);
+    con.print_inline("{CLS}{A0E}"_text);
+    con.set_cursor(3, 0);
+    con.print_inline("kept{KEEP}"_text);
+    con.set_cursor(c.row, c.column);
+    const std::string text = "A" + controls + "Z\x00Q";
+    con.print_glyphs(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const std::string cells = "A" + controls + "Z";
+    const bool scrolled = c.row == 24;
+    const std::string shown = scrolled ? text_at(pc.video, 23, 77, 3) + text_at(pc.video, 24, 0, 8)
+                                       : text_at(pc.video, c.row, c.column, 11);
+    EXPECT_EQ(shown, cells) << int{c.row};
+    EXPECT_EQ(attribute_at(pc.video, scrolled ? 24 : c.row, scrolled ? 3 : c.column + 1), 0x0E);
+    EXPECT_EQ(row_text(pc.video, scrolled ? 2 : 3), "kept");  // no clear, no scroll but the wrap
+    EXPECT_EQ(con.text_attribute(), 0x0E);
+    EXPECT_FALSE(con.attribute_pending());
+    EXPECT_EQ(screen_cursor(), c.cursor_after);
+    EXPECT_EQ(hardware_cursor(),
+              (pc::CursorPosition{static_cast<std::uint8_t>(c.cursor_after.first),
+                                  static_cast<std::uint8_t>(c.cursor_after.second)}));
+  }
+}
+
 TEST_F(ScreenWriter, PrintNumberToTheScreen) {
   con.set_cursor(0, 0);
   con.print_number(0);
@@ -259,6 +291,7 @@ namespace {
 
 // A console of its own for each side of a comparison.
 struct Side : test::ConsoleTest {
+  using ConsoleTest::ConsoleTest;
   void TestBody() override {}
 };
 
@@ -317,6 +350,34 @@ TEST(PrintString, DrawsWhatPutCharDrawsByteByByte) {
         }
       },
       true);
+}
+
+// Without control bytes print_glyphs draws what print_string draws, on a VGA and with the
+// retrace wait of a CGA.
+TEST(PrintGlyphs, DrawsWhatPrintStringDrawsForPlainText) {
+  for (const pc::Adapter adapter : {pc::Adapter::Vga, pc::Adapter::Cga}) {
+    std::mt19937 random(2026);
+    Side glyphs(pc::PcSettings{.adapter = adapter});
+    Side string(pc::PcSettings{.adapter = adapter});
+    for (Side* side : {&glyphs, &string}) side->con.detect_video();
+    for (int round = 0; round < 500; ++round) {
+      std::vector<std::uint8_t> text(random() % 200);
+      for (std::uint8_t& byte : text) {
+        byte = static_cast<std::uint8_t>(0x20 + random() % 0xCA);  // below the controls
+      }
+      const auto row = static_cast<std::uint8_t>(std::array{0, 12, 24}[random() % 3]);
+      const auto column = static_cast<std::uint8_t>(std::array{0, 40, 78, 79}[random() % 4]);
+      const bool parked = random() % 3 == 0;
+      for (Side* side : {&glyphs, &string}) {
+        side->con.set_cursor(row, column);
+        if (parked) side->con.park_cursor();
+      }
+      glyphs.con.print_glyphs(text);
+      string.con.print_string(text);
+      expect_same(glyphs, string, "round " + std::to_string(round));
+      if (testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 TEST(PrintInline, DrawsWhatWriteByteDrawsByteByByte) {

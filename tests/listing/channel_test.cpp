@@ -342,7 +342,7 @@ TEST_F(OutputTest, CreateFailureShowsTheCreateError) {
 }
 
 TEST_F(OutputTest, ConfirmReplaceAsksNothingForAnAbsentFile) {
-  EXPECT_EQ(listing::confirm_replace(dd, name), listing::ReplaceAnswer::GoOn);
+  EXPECT_EQ(listing::confirm_replace(dd, name), listing::ReplaceAnswer::Absent);
   EXPECT_EQ(rig.script.bells(), 0);
   EXPECT_EQ(rig.script.keys_taken(), 0);
 }
@@ -353,8 +353,8 @@ TEST_F(OutputTest, ConfirmReplaceTakesYAndNInEitherCaseAndIgnoresOtherKeys) {
     pc::Key key;
     listing::ReplaceAnswer answer;
   };
-  for (const Answer a : {Answer{pc::keys::typed('y'), listing::ReplaceAnswer::GoOn},
-                         Answer{pc::keys::typed('Y'), listing::ReplaceAnswer::GoOn},
+  for (const Answer a : {Answer{pc::keys::typed('y'), listing::ReplaceAnswer::Replace},
+                         Answer{pc::keys::typed('Y'), listing::ReplaceAnswer::Replace},
                          Answer{pc::keys::typed('n'), listing::ReplaceAnswer::Declined},
                          Answer{pc::keys::typed('N'), listing::ReplaceAnswer::Declined}}) {
     dd.console.set_cursor(3, 40);

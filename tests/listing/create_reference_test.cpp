@@ -199,13 +199,59 @@ TEST_F(CreateReferenceTest, ReferenceOverTwoPiecesHasTheSameBytesAsInOne) {
   EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
 }
 
-TEST_F(CreateReferenceTest, ListingWithoutKeptLinesGivesAnEmptyStampedReference) {
-  write_listing(crlf({" Volume in drive C is X", "", "Total files listed:"}));
-  rig.script.keys({Begin, Enter, Space});
-  EXPECT_TRUE(run());
-  EXPECT_EQ(rig.dir.read("DD1.REF"), "");
-  EXPECT_EQ(mtime("DD1.REF"), listing_time);
-  EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+// A file without a location heading near its start would make an (almost) empty reference and
+// then be deleted: the snapshot it was meant to be would be lost. It is kept, nothing is made,
+// and the create screen says so as it shows its other errors. A reference file is a listing.
+TEST_F(CreateReferenceTest, AFileThatIsNoListingIsKeptAndNothingIsMade) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : WorkedListing) utf16 += std::string{c, '\0'};
+  std::string cr_only = WorkedListing;
+  std::erase(cr_only, '\n');
+  std::string random(5000, '\0');
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);
+  const std::string heading = "Directory of C:\\\r\n";
+  const std::vector<std::pair<const char*, std::string>> files{
+      {"empty", ""},
+      {"UTF-16", utf16},
+      {"CR-only line ends", cr_only},
+      {"a README", "# DRIFTDET\n\nKnow what changed on a disk.\nDirectory of files: none.\n"},
+      {"random bytes", random},
+      {"no location in it", crlf({" Volume in drive C is X", "", "Total files listed:"})},
+      {"a heading with a leading blank", " " + heading},
+      {"a heading without a drive", crlf({"Directory of \\DOS"})},
+      {"the heading without LF at the end", "Directory of C:\\"},
+      {"the heading after the first 64 KiB", std::string(65536 - 2, ' ') + "\r\n" + heading},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    write_listing(bytes);
+    const unsigned bells = rig.script.bells();
+    rig.script.key(Begin);
+    expect_message(
+        19, "\"DIR_FILS.LST\" is not a listing (no \"Directory of\" line), kept  PRESS A KEY",
+        0x0C);
+    rig.script.key(Space);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(rig.script.bells(), bells + 1);
+    EXPECT_TRUE(dd.command.create.not_a_listing);
+    EXPECT_EQ(rig.dir.read("DIR_FILS.LST"), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()), {}), 1);
+    listing::close_scanned_file(dd);
+    dd.command.create = {};
+  }
+  // What makes it one: a heading in the first 64 KiB, also as the only line, and in a
+  // reference file.
+  for (const std::string& bytes :
+       {std::string(65536 - 19, ' ') + "\n" + heading, heading, WorkedReference}) {
+    write_listing(bytes);
+    rig.script.keys({Begin, Enter, Space});
+    EXPECT_TRUE(run());
+    EXPECT_FALSE(dd.command.create.not_a_listing);
+    EXPECT_TRUE(rig.dir.exists("DD1.REF"));
+    EXPECT_FALSE(rig.dir.exists("DIR_FILS.LST"));
+    std::filesystem::remove(rig.dir / "DD1.REF");
+    listing::close_scanned_file(dd);
+  }
 }
 
 TEST_F(CreateReferenceTest, ExistingNameAsksAndNStartsAFreshDialog) {

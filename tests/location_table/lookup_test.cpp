@@ -34,10 +34,13 @@ struct Table {
   explicit Table(std::size_t bytes = BlockBytes) : block(bytes, 'Q') {}
   std::vector<std::uint8_t> block;
   std::uint32_t end = 0;
-  void add(const std::string& text) {
+  // Returns where the line starts.
+  std::uint32_t add(const std::string& text) {
+    const std::uint32_t start = end;
     std::copy(text.begin(), text.end(), block.begin() + end);
     end += static_cast<std::uint32_t>(text.size());
     block[end++] = 0;
+    return start;
   }
 };
 
@@ -60,10 +63,14 @@ void expect_same(compare::LookupIndex& index, const Table& table, const std::str
 TEST(LookUpFile, KnownCases) {
   Table table;
   table.add("ABCDEFGH      123 01-02-99  3:04p");  // holds the key of BCDEFGH at offset 1
-  table.add("BCDEFGH       999 01-02-99  3:04p");
+  const std::uint32_t bcdefgh = table.add("BCDEFGH       999 01-02-99  3:04p");
   table.add("SHORT");
-  table.add("TWICE    TXT         1 01-02-99  3:04p");
+  const std::uint32_t twice = table.add("TWICE    TXT         1 01-02-99  3:04p");
   table.add("TWICE    TXT         2 01-02-99  3:04p");
+  // Extension-less names of a Linux bin directory, and a DOS name ending in a one-letter one.
+  table.add("BASH          1,396 01-02-99  3:04p");
+  table.add("GCC             904 01-02-99  3:04p");
+  table.add("X^Y`Z             7 01-02-99  3:04p");
   compare::LookupIndex index;
 
   struct Case {
@@ -71,23 +78,26 @@ TEST(LookUpFile, KnownCases) {
     compare::LookupAnswer answer;
   };
   const std::vector<Case> cases{
-      // The first 13-byte agreement lies inside the first line.
+      // A key inside another line is no match: the first agreement is the line's own.
       {"BCDEFGH       999 01-02-99  3:04p",
-       {.found = true, .name_matched = true, .matched_line = 1}},
+       {.found = true, .name_matched = true, .matched_line = bcdefgh}},
       {"BCDEFGH       555 01-02-99  3:04p",
-       {.found = false, .name_matched = true, .matched_line = 1}},
-      // A proper end of a table line is found too.
-      {"CDEFGH      123 01-02-99  3:04p", {.found = true, .name_matched = true, .matched_line = 2}},
+       {.found = false, .name_matched = true, .matched_line = bcdefgh}},
+      {"CDEFGH      123 01-02-99  3:04p", {}},  // the end of a table line
+      {"SH            1,396 01-02-99  3:04p", {}},
+      {"CC              904 01-02-99  3:04p", {}},
+      {"CC              111 01-02-99  3:04p", {}},
+      {"Z                 7 01-02-99  3:04p", {}},
       {"TWICE    TXT         2 01-02-99  3:04p",
-       {.found = true, .name_matched = true, .matched_line = 74}},
+       {.found = true, .name_matched = true, .matched_line = twice}},
       {"TWICE    TXT         3 01-02-99  3:04p",
-       {.found = false, .name_matched = true, .matched_line = 74}},
+       {.found = false, .name_matched = true, .matched_line = twice}},
       {"NOWHERE  TXT         3 01-02-99  3:04p", {}},
-      // Short lines never match by name; one is found as the end of a table line.
+      // Short lines never match by name; only a whole table line is found.
       {"SHORT", {.found = true}},
-      {"ORT", {.found = true}},
+      {"ORT", {}},
       {"SHOR", {}},
-      {"3:04p", {.found = true}},
+      {"3:04p", {}},
   };
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> line = line_bytes(c.line);
@@ -109,11 +119,11 @@ TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
       compare::exact_lookup(table.block, table.end, line_bytes("TWELVE CHARS"), 12);
   EXPECT_TRUE(answer.found);
   EXPECT_TRUE(answer.name_matched);
-  EXPECT_EQ(answer.matched_line, 2u);
+  EXPECT_EQ(answer.matched_line, 15u);
 }
 
-// Random tables: over a small alphabet keys turn up inside other lines all the time (the
-// exact search decides), over a larger one mostly at line starts only (the index decides).
+// Random tables: over a small alphabet keys turn up inside other lines all the time, where
+// they must not match; over a larger one mostly at line starts only.
 class RandomTables : public testing::TestWithParam<std::string> {};
 
 TEST_P(RandomTables, MatchThePlainSearch) {

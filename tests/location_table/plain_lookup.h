@@ -1,5 +1,5 @@
-// The file search exactly as it is defined, byte position after byte position, for checking
-// the fast search against it.
+// The file search exactly as it is defined, line start after line start, for checking the fast
+// search against it.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,9 @@ inline compare::LookupAnswer plain_lookup(std::span<const std::uint8_t> block,
                                           std::uint32_t matched_line_before) {
   compare::LookupAnswer answer{.matched_line = matched_line_before};
   bool first_key_seen = false;
+  // Position 0 and every position just behind a zero byte start a line.
   for (std::uint32_t p = 0; p < table_end; ++p) {
+    if (p > 0 && block[p - 1] != 0) continue;
     for (std::size_t i = 0;; ++i) {
       if (i >= line.size() || p + i >= block.size() || block[p + i] != line[i]) break;
       if (i + 1 == 13) {

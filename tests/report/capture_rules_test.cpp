@@ -16,18 +16,31 @@ struct Page {
   console::RowsRunOn run_on;
 };
 
+// The colours result lines begin in; other rows take light grey.
+constexpr std::uint8_t Location = 0x0F, Heading = 0x03, Changed = 0x0D;
+
+// A row's text and the colour it is written in.
+struct Row {
+  Row(const char* text) : text(text) {}
+  Row(const std::string& text) : text(text) {}
+  Row(std::string_view text, std::uint8_t attribute) : text(text), attribute(attribute) {}
+  std::string_view text;
+  std::uint8_t attribute = 0x07;
+};
+
 // A blank screen with `rows` written from row 2 on; each text runs on into the rows below
 // as the screen writer wraps it, and the next text starts on the row after its last.
-Page page(std::initializer_list<std::string_view> rows) {
+Page page(std::initializer_list<Row> rows) {
   Page page;
   for (std::size_t i = 0; i < page.screen.size(); i += 2) {
     page.screen[i] = ' ';
     page.screen[i + 1] = 0x07;
   }
   std::size_t cell = static_cast<std::size_t>(report::FirstResultRow * pc::ScreenColumns);
-  for (std::string_view text : rows) {
-    for (char c : text) {
+  for (const Row& row : rows) {
+    for (char c : row.text) {
       page.screen[cell * 2] = static_cast<std::uint8_t>(c);
+      page.screen[cell * 2 + 1] = row.attribute;
       if (cell % pc::ScreenColumns == pc::ScreenColumns - 1)
         page.run_on.set(cell / pc::ScreenColumns);
       ++cell;
@@ -57,32 +70,46 @@ TEST(CaptureRules, WorkedExampleOfANewRun) {
 struct LineCase {
   const char* what;
   bool changed;
+  std::uint8_t attribute;
   std::string_view screen;
   std::string_view report;
 };
 
 TEST(CaptureRules, EachKindOfResultLine) {
   const LineCase cases[] = {
-      {"New location: first blank after the path", false, "C:\\NEW DIR", "C:\\NEW"},
-      {"Old LOC: blanks before the colon stay", false, "Old LOC C:\\DOS", "Old LOC C:\\DOS"},
-      {"New file: text after the time is cut", false,
+      {"New location: the whole path, blanks and all", false, Location, "C:\\srv\\My Documents",
+       "C:\\srv\\My Documents"},
+      {"New location: not the blanks that end its row", false, Location, "C:\\NEW DIR  ",
+       "C:\\NEW DIR"},
+      {"Old LOC: the whole heading", false, Heading, "Old LOC C:\\srv\\My Music",
+       "Old LOC C:\\srv\\My Music"},
+      {"Changed run's Old LOC: the whole heading", true, Heading,
+       "Old LOC C:\\Program Files\\My App 2.0", "Old LOC C:\\Program Files\\My App 2.0"},
+      {"Changed run's Old LOC without a blank", true, Heading, "Old LOC C:\\DOS.OLD\\BIN  ",
+       "Old LOC C:\\DOS.OLD\\BIN"},
+      {"a line of another colour ends at the blank after a colon", false, 0x07, "C:\\NEW DIR",
+       "C:\\NEW"},
+      {"New file: text after the time is cut", false, 0x0E,
        "README   TXT         1,234 01-02-99  3:04p readme.txt",
        "README   TXT         1,234 01-02-99  3:04p"},
-      {"Changed file: all but the final full stop", true,
+      {"Changed file: all but the final full stop", true, Changed,
        "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif.",
        "EDIT     COM           413 05-31-94  6:22a 1,024 bytes dif"},
-      {"Changed location: its backslash makes the blank the end mark", true,
-       "Old LOC C:\\DOS.OLD\\BIN  ", "Old LOC C:\\DOS.OLD\\BIN"},
-      {"Changed file: a full stop in the long name is kept", true,
+      {"Changed run: a backslash makes the blank the end mark", true, 0x07, "X:\\DOS.OLD\\BIN X",
+       "X:\\DOS.OLD\\BIN"},
+      {"Changed file: a full stop in the long name is kept", true, Changed,
        "EDIT     COM           413 05-31-94  6:22a edit.com 1,024 bytes dif.",
        "EDIT     COM           413 05-31-94  6:22a edit.com 1,024 bytes dif"},
-      {"Changed: a full stop before any colon is kept", true,
+      {"Changed: a full stop before any colon is kept", true, Changed,
        "A.B      TXT           413 05-31-94  6:22a 0 bytes dif.",
        "A.B      TXT           413 05-31-94  6:22a 0 bytes dif"},
-      {"a cell byte is copied unchanged", false, "C:\\\xC4\x0A\xFF", "C:\\\xC4\x0A\xFF"},
+      {"a cell byte is copied unchanged", false, Location, "C:\\\xC4\x0A\xFF \xFE\xFD\xEA",
+       "C:\\\xC4\x0A\xFF \xFE\xFD\xEA"},
   };
   for (const LineCase& c : cases) {
-    EXPECT_EQ(capture(page({c.screen}), c.changed), std::string(c.report) + "\r\n") << c.what;
+    EXPECT_EQ(capture(page({Row(c.screen, c.attribute)}), c.changed),
+              std::string(c.report) + "\r\n")
+        << c.what;
   }
 }
 
@@ -107,6 +134,21 @@ TEST(CaptureRules, AReportLineRunningOverRowsIsOneLineAndTheNextRowFollows) {
   const std::string path = "C:\\" + std::string(97, 'P');
   const Page screen = page({path, "C:\\NEXT"});
   EXPECT_EQ(capture(screen, false), path + "\r\nC:\\NEXT\r\n");
+}
+
+TEST(CaptureRules, ALocationWithBlanksRunningOverRowsIsWhole) {
+  // A blank in column 79 and at the start of the second row; the row the heading ran on into
+  // holds text after a blank of its own.
+  const std::string path = "C:\\" + std::string(76, 'P') + "  Q R";
+  const std::string file = "README   TXT         1,234 01-02-99  3:04p";
+  const Page headed = page({Row("Old LOC " + path, Heading), Row(file, 0x0E)});
+  EXPECT_EQ(capture(headed, false), "Old LOC " + path + "\r\n" + file + "\r\n");
+  const std::string changed = file + " 1,024 bytes dif.";
+  const Page headed_changed = page({Row("Old LOC " + path, Heading), Row(changed, Changed)});
+  EXPECT_EQ(capture(headed_changed, true),
+            "Old LOC " + path + "\r\n" + file + " 1,024 bytes dif\r\n");
+  const Page absent = page({Row(path, Location), Row(file, 0x0E)});
+  EXPECT_EQ(capture(absent, false), path + "\r\n" + file + "\r\n");
 }
 
 TEST(CaptureRules, AChangedLineRunningOverRowsEndsAtItsFullStop) {
@@ -136,10 +178,10 @@ TEST(CaptureRules, ALineStillOpenAtTheEndOfRow24EndsThereWithCrLf) {
 }
 
 TEST(CaptureRules, AFullPageOfShortLinesFitsTheBound) {
-  std::initializer_list<std::string_view> lines = {
-      "C:\\A", "C:\\B", "C:\\C", "C:\\D", "C:\\E", "C:\\F", "C:\\G", "C:\\H",
-      "C:\\I", "C:\\J", "C:\\K", "C:\\L", "C:\\M", "C:\\N", "C:\\O", "C:\\P",
-      "C:\\Q", "C:\\R", "C:\\S", "C:\\T", "C:\\U", "C:\\V", "C:\\W"};
+  std::initializer_list<Row> lines = {"C:\\A", "C:\\B", "C:\\C", "C:\\D", "C:\\E", "C:\\F",
+                                      "C:\\G", "C:\\H", "C:\\I", "C:\\J", "C:\\K", "C:\\L",
+                                      "C:\\M", "C:\\N", "C:\\O", "C:\\P", "C:\\Q", "C:\\R",
+                                      "C:\\S", "C:\\T", "C:\\U", "C:\\V", "C:\\W"};
   const std::string report = capture(page(lines), false);
   EXPECT_EQ(report.size(), 23u * 6u);
   EXPECT_EQ(report.substr(report.size() - 6), "C:\\W\r\n");

@@ -1,0 +1,222 @@
+// Whole files or none: a create killed at any moment, or stopped by a full disk, leaves every
+// reference complete or the older one, and the listing unless the new reference is complete;
+// the next create clears what a killed one left. A file that is no listing is kept.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "listing_pair.h"
+#include "one_shot_rig.h"
+#include "pc/replacing_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::DosCall;
+
+// The names in the directory, sorted.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A listing of `files` files (in reference form, which is a listing too) and the reference
+// create makes of it.
+struct Snapshot {
+  std::string listing;
+  std::string reference;
+};
+
+Snapshot make_snapshot(std::uint64_t files) {
+  const test::TempDir scratch;
+  bench::write_pair((scratch / "DIR_FILS.LST").string(), (scratch / "newer").string(),
+                    {.files = files});
+  Snapshot snapshot{scratch.read("DIR_FILS.LST"), {}};
+  const test::Shot made = test::run_shot(scratch, {"create"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  snapshot.reference = scratch.read("DD1.REF");
+  return snapshot;
+}
+
+// Runs the command in a child process that is killed at the nth call of a kind; false when
+// the child ended otherwise.
+bool killed_at(const test::TempDir& dir, const std::vector<std::string>& args, DosCall call,
+               unsigned nth) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    pc::FaultPlan faults;
+    faults.kill(call, nth);
+    (void)test::run_shot(dir, args, faults);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
+  // Large enough for several writes of the reference.
+  const Snapshot snapshot = make_snapshot(8000);
+  ASSERT_GT(snapshot.reference.size(), 3 * 64000u);
+  const std::string older = "Directory of C:\\OLD\r\nOLD      TXT             1 01-02-03  4:05a\r\n";
+  struct Moment {
+    DosCall call;
+    unsigned nth;
+  };
+  // The first and a later write, the commit, the close (before the rename into place), the
+  // delete of the listing (after it).
+  const std::vector<Moment> moments{{DosCall::Write, 1},  {DosCall::Write, 3},
+                                    {DosCall::Commit, 1}, {DosCall::Close, 1},
+                                    {DosCall::Rename, 1}, {DosCall::Delete, 1}};
+  for (const bool replacing : {false, true}) {
+    for (const Moment& moment : moments) {
+      SCOPED_TRACE(std::string(replacing ? "-f, " : "new, ") +
+                   std::string(pc::dos_call_name(moment.call)) + " " +
+                   std::to_string(moment.nth));
+      const test::TempDir dir;
+      dir.write("DIR_FILS.LST", snapshot.listing);
+      if (replacing) dir.write("DD1.REF", older);
+      const std::vector<std::string> args =
+          replacing ? std::vector<std::string>{"create", "-f", "-n", "1"}
+                    : std::vector<std::string>{"create"};
+      ASSERT_TRUE(killed_at(dir, args, moment.call, moment.nth));
+
+      const bool complete = dir.exists("DD1.REF") && dir.read("DD1.REF") == snapshot.reference;
+      if (!complete) {
+        EXPECT_EQ(dir.exists("DD1.REF"), replacing);
+        EXPECT_TRUE(!replacing || dir.read("DD1.REF") == older);
+        EXPECT_EQ(dir.read("DIR_FILS.LST"), snapshot.listing);
+      }
+      // Killed after the rename, before the delete: both are there.
+      EXPECT_EQ(complete, moment.call == DosCall::Delete);
+      EXPECT_TRUE(dir.exists("DIR_FILS.LST"));
+
+      // The next create in the directory clears what the killed one left, and works.
+      const test::Shot next = test::run_shot(dir, {"create", "-f", "-n", "1"});
+      EXPECT_EQ(next.status, 0) << next.err;
+      EXPECT_EQ(dir.read("DD1.REF"), snapshot.reference);
+      EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DD1.REF"});
+    }
+  }
+}
+
+// A full disk during create -f: the older reference stays whole, the listing stays, and no
+// temporary is left. Once injected as a short write, and on a real small tmpfs where the test
+// may mount one.
+TEST(WholeReferences, AFullDiskKeepsTheOlderReference) {
+  const Snapshot snapshot = make_snapshot(3000);
+  const std::string older = snapshot.reference.substr(0, snapshot.reference.size() / 2);
+  {
+    const test::TempDir dir;
+    dir.write("DIR_FILS.LST", snapshot.listing);
+    dir.write("DD1.REF", older);
+    pc::FaultPlan faults;
+    faults.fail(DosCall::Write, 2);
+    const test::Shot shot = test::run_shot(dir, {"create", "-f", "-n", "1"}, faults);
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_NE(shot.err.find("DD1.REF: write error: No space left on device"), std::string::npos)
+        << shot.err;
+    EXPECT_EQ(dir.read("DD1.REF"), older);
+    EXPECT_EQ(dir.read("DIR_FILS.LST"), snapshot.listing);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
+  }
+  const test::TempDir mount_point;
+  // Room for the listing and the older reference, not for the new one as well.
+  const std::string size = "size=" + std::to_string(snapshot.listing.size() + older.size() +
+                                                    snapshot.reference.size() / 2);
+  if (::mount("tmpfs", mount_point.str().c_str(), "tmpfs", 0, size.c_str()) != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  const struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mount_point.str()};
+  mount_point.write("DIR_FILS.LST", snapshot.listing);
+  mount_point.write("DD1.REF", older);
+  const test::Shot shot = test::run_shot(mount_point, {"create", "-f", "-n", "1"});
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_NE(shot.err.find("No space left on device"), std::string::npos) << shot.err;
+  EXPECT_EQ(mount_point.read("DD1.REF"), older);
+  EXPECT_EQ(mount_point.read("DIR_FILS.LST"), snapshot.listing);
+  EXPECT_EQ(names_in(mount_point.path()), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
+}
+
+// Creates at the same time in one directory each make a whole reference under a number of
+// their own, or fail with nothing left behind: none replaces another's reference.
+TEST(WholeReferences, CreatesAtOnceNeverShareANumber) {
+  const Snapshot snapshot = make_snapshot(20000);
+  const test::TempDir dir;
+  dir.write("DIR_FILS.LST", snapshot.listing);
+  const test::TempDir streams;
+  std::vector<pid_t> children;
+  for (int n = 0; n < 3; ++n) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const test::Shot shot = test::run_shot(dir, {"create"});
+      streams.write("out" + std::to_string(n), shot.out);
+      ::_exit(shot.status);
+    }
+    children.push_back(child);
+  }
+  std::vector<std::string> made;
+  for (std::size_t n = 0; n < children.size(); ++n) {
+    int status = 0;
+    ::waitpid(children[n], &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) made.push_back(streams.read("out" + std::to_string(n)));
+  }
+  ASSERT_FALSE(made.empty());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
+  for (const std::string& name : names_in(dir.path())) {
+    EXPECT_FALSE(pc::is_temporary_name(name)) << name;
+    EXPECT_TRUE(name == "DIR_FILS.LST" || dir.read(name) == snapshot.reference) << name;
+  }
+  EXPECT_EQ(names_in(dir.path()).size(), made.size() + (dir.exists("DIR_FILS.LST") ? 1 : 0));
+}
+
+// A file with no location heading near its start is no listing: create keeps it and says so
+// in one line; the comparisons refuse it too.
+TEST(NotAListing, IsKeptByCreate) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("Directory of C:\\\r\nA        TXT  1 01-02-03  4:05a\r\n")) {
+    utf16 += std::string{c, '\0'};
+  }
+  std::string random(3000, '\0');
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);
+  const std::vector<std::pair<std::string, std::string>> files{
+      {"UTF-16", utf16},
+      {"CR-only", "Directory of C:\\\rA        TXT  1 01-02-03  4:05a\r"},
+      {"a README", "# notes\nDirectory of the project: see below.\n"},
+      {"random bytes", random},
+      {"empty", ""},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    const test::TempDir dir;
+    dir.write("DIR_FILS.LST", bytes);
+    const test::Shot shot = test::run_shot(dir, {"create"});
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_EQ(shot.out, "");
+    EXPECT_TRUE(shot.err.starts_with("driftdet: DIR_FILS.LST: not a listing (")) << shot.err;
+    EXPECT_EQ(std::count(shot.err.begin(), shot.err.end(), '\n'), 1);
+    EXPECT_EQ(dir.read("DIR_FILS.LST"), bytes);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DIR_FILS.LST"});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Files that are never seen half written: create_whole writes under a temporary name, its close
+// puts the file in place only once it was committed, and what stood under the name stays
+// through every failure; the leftovers of killed writers are found by their lock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pc/key_script.h"
+#include "pc/pc.h"
+#include "pc/replacing_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The names in the directory, sorted.
+std::vector<std::string> names_in(const test::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct WholeFilesTest : ::testing::Test {
+  test::TempDir dir;
+  pc::KeyScript script;
+  pc::Pc pc{script, {.current_directory = dir.str()}};
+
+  pc::Handle written(std::string_view name, pc::Replacing replacing, std::string_view text) {
+    const auto handle = pc.dos.create_whole(name, replacing);
+    EXPECT_TRUE(handle) << name;
+    EXPECT_EQ(pc.dos.write(handle.value, bytes_of(text)).value, text.size());
+    return handle.value;
+  }
+};
+
+TEST(TemporaryNames, HaveTheirOneForm) {
+  struct Case {
+    std::string_view name;
+    std::string_view final_name;  // empty: not a temporary name
+  };
+  for (const Case& c : std::vector<Case>{
+           {".DD1.REF.aZ09xY.tmp", "DD1.REF"},
+           {".changed.txt.ABCDEF.tmp", "changed.txt"},
+           {"..x.000000.tmp", ".x"},
+           {".DD1.REF.aZ09x.tmp", ""},   // five letters
+           {".DD1.REF.aZ09x-.tmp", ""},  // not a letter or digit
+           {"DD1.REF.aZ09xY.tmp", ""},   // no leading dot
+           {".DD1.REF.aZ09xY.TMP", ""},  // another ending
+           {"..aZ09xY.tmp", ""},         // no name
+           {".DD1.REF_aZ09xY.tmp", ""},  // no dot before the letters
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pc::is_temporary_name(c.name), !c.final_name.empty());
+    EXPECT_EQ(pc::final_name_of(c.name), c.final_name);
+  }
+}
+
+// Until its close, the new file is a dot name beside the old one; the close puts it in place
+// with the time it was given.
+TEST_F(WholeFilesTest, ReplacesOnlyAtTheCloseAfterACommit) {
+  dir.write("DD1.REF", "the older reference");
+  const pc::Handle handle = written("DD1.REF", pc::Replacing::Allowed, "the new one");
+  EXPECT_EQ(dir.read("DD1.REF"), "the older reference");
+  const std::vector<std::string> names = names_in(dir);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(pc::final_name_of(names[0]), "DD1.REF");
+  const pc::DosStamp stamp = pc::make_stamp(1998, 11, 2, 12, 40, 6);
+  EXPECT_TRUE(pc.dos.set_stamp(handle, stamp));
+  EXPECT_TRUE(pc.dos.commit(handle));
+  EXPECT_TRUE(pc.dos.close(handle));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+  EXPECT_EQ(dir.read("DD1.REF"), "the new one");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "DD1.REF").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, pc::time_from_stamp(stamp));
+}
+
+// Every way a whole file can end unfinished leaves what stood under its name, and no
+// temporary: a close without a commit after the last write, each failure of the close, the
+// end of the program with the file open.
+TEST_F(WholeFilesTest, AnUnfinishedFileLeavesTheOlderOne) {
+  struct Case {
+    const char* what;
+    bool written_after_commit;
+    std::optional<pc::DosCall> fault;
+  };
+  for (const Case& c : std::vector<Case>{{"written after its commit", true, {}},
+                                         {"a failed close", false, pc::DosCall::Close},
+                                         {"a failed rename", false, pc::DosCall::Rename}}) {
+    SCOPED_TRACE(c.what);
+    dir.write("DD1.REF", "older");
+    const pc::Handle handle = written("DD1.REF", pc::Replacing::Allowed, "new");
+    EXPECT_TRUE(pc.dos.commit(handle));
+    if (c.written_after_commit) {
+      EXPECT_EQ(pc.dos.write(handle, bytes_of("more")).value, 4u);
+    }
+    if (c.fault) pc.dos.faults().fail(*c.fault);
+    EXPECT_EQ(pc.dos.close(handle).ok(), !c.fault);
+    EXPECT_EQ(dir.read("DD1.REF"), "older");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+  }
+  {
+    pc::KeyScript keys;
+    pc::Pc other{keys, {.current_directory = dir.str()}};
+    const auto handle = other.dos.create_whole("DD1.REF", pc::Replacing::Allowed);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(other.dos.write(handle.value, bytes_of("new")).value, 3u);
+    EXPECT_TRUE(other.dos.commit(handle.value));
+  }
+  EXPECT_EQ(dir.read("DD1.REF"), "older");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+}
+
+// A new file never replaces one: not one there at the create, nor one made while it was
+// written (two creates of one new name keep both files).
+TEST_F(WholeFilesTest, ANewFileRefusesAnExistingName) {
+  dir.write("DD1.REF", "there before");
+  EXPECT_EQ(pc.dos.create_whole("DD1.REF", pc::Replacing::Refused).error,
+            pc::dos_error::FileExists);
+  const pc::Handle handle = written("DD2.REF", pc::Replacing::Refused, "second");
+  dir.write("DD2.REF", "made meanwhile");
+  EXPECT_TRUE(pc.dos.commit(handle));
+  const pc::DosStatus closed = pc.dos.close(handle);
+  EXPECT_EQ(closed.error, pc::dos_error::FileExists);
+  ASSERT_TRUE(pc.dos.last_failure());
+  EXPECT_EQ(pc.dos.last_failure()->call, pc::DosCall::Rename);
+  EXPECT_EQ(dir.read("DD2.REF"), "made meanwhile");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"DD1.REF", "DD2.REF"}));
+
+  // With a next name, the file goes under the first one free.
+  std::vector<std::string> next{"DD3.REF", "DD4.REF"};
+  const auto handle2 = pc.dos.create_whole("DD5.REF", pc::Replacing::Refused, {}, {}, [&] {
+    std::optional<std::string> name;
+    if (!next.empty()) name = next.front(), next.erase(next.begin());
+    return name;
+  });
+  ASSERT_TRUE(handle2);
+  dir.write("DD5.REF", "made meanwhile");
+  dir.write("DD3.REF", "made meanwhile");
+  EXPECT_EQ(pc.dos.write(handle2.value, bytes_of("mine")).value, 4u);
+  EXPECT_TRUE(pc.dos.commit(handle2.value));
+  EXPECT_TRUE(pc.dos.close(handle2.value));
+  EXPECT_EQ(dir.read("DD4.REF"), "mine");
+  EXPECT_EQ(dir.read("DD3.REF"), "made meanwhile");
+  EXPECT_EQ(names_in(dir).size(), 5u);
+}
+
+// What create refuses to empty, whole files refuse to replace; and nothing is ever written
+// through a link.
+TEST_F(WholeFilesTest, RefusesWhatCreateRefuses) {
+  dir.write("INPUT.LST", "input");
+  fs::create_hard_link(dir / "INPUT.LST", dir / "SAME.REF");
+  dir.write("LOCKED.REF", "read-only");
+  fs::permissions(dir / "LOCKED.REF", fs::perms::owner_read);
+  fs::create_symlink("INPUT.LST", dir / "LINK.REF");
+  fs::create_directory(dir / "DIR.REF");
+  const auto input = pc.dos.file_info("INPUT.LST");
+  ASSERT_TRUE(input);
+  for (const char* name : {"SAME.REF", "LOCKED.REF", "LINK.REF", "DIR.REF"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pc.dos.create_whole(name, pc::Replacing::Allowed, std::span(&input.value, 1)).error,
+              pc::dos_error::AccessDenied);
+  }
+  EXPECT_EQ(dir.read("INPUT.LST"), "input");
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.REF"));
+  EXPECT_EQ(names_in(dir).size(), 5u);
+}
+
+// A temporary that no process holds locked is the leftover of a killed writer: the next create
+// of a matching name removes it. One that is being written, and other dot names, stay.
+TEST_F(WholeFilesTest, LeftoversOfKilledWritersGoWithTheNextCreate) {
+  dir.write(".DD7.REF.Ab12Cd.tmp", "left by a kill");
+  dir.write(".dd3.ref.xyzXYZ.tmp", "left by a kill");
+  dir.write(".notes.txt.Ab12Cd.tmp", "another program's");
+  dir.write(".DD7.REF.tmp", "no temporary name");
+  pc::KeyScript keys;
+  pc::Pc other{keys, {.current_directory = dir.str()}};
+  const auto writing = other.dos.create_whole("DD8.REF", pc::Replacing::Refused);
+  ASSERT_TRUE(writing);
+  const auto handle = pc.dos.create_whole("DD1.REF", pc::Replacing::Refused, {}, "DD*.REF");
+  ASSERT_TRUE(handle);
+  std::vector<std::string> names = names_in(dir);
+  std::erase_if(names, [](const std::string& name) {
+    return name.starts_with(".DD8.REF.") || name.starts_with(".DD1.REF.");
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{".DD7.REF.tmp", ".notes.txt.Ab12Cd.tmp"}));
+  EXPECT_EQ(names_in(dir).size(), 4u);
+  EXPECT_TRUE(pc.dos.commit(handle.value));
+  EXPECT_TRUE(pc.dos.close(handle.value));
+  EXPECT_TRUE(other.dos.commit(writing.value));
+  EXPECT_TRUE(other.dos.close(writing.value));
+  EXPECT_TRUE(dir.exists("DD1.REF"));
+  EXPECT_TRUE(dir.exists("DD8.REF"));
+}
+
+}  // namespace
