@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
@@ -89,6 +90,17 @@ std::optional<PieceHeader> header_in_piece(const data_area::Driftdet& dd) {
   return std::nullopt;
 }
 
+// The header in LineBuffer becomes PendingLocation.
+void take_next_location(data_area::Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  if (run.refuse_out_of_order) {
+    LocationText next{};
+    copy_location(dd.line_buffer, next);
+    check_location_order(dd, run.pending_location, next, OutOfOrder::SearchedFile);
+  }
+  copy_location(dd.line_buffer, run.pending_location);
+}
+
 SearchedEnd next_end_state(SearchedEnd state) {
   return state == SearchedEnd::Reading ? SearchedEnd::LastLoaded : SearchedEnd::Exhausted;
 }
@@ -123,7 +135,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
         block.entries = header->entries;
         dd.files.search_pos = header->begin;
         listing::read_searched_line(dd);  // whole in the piece: no refill
-        copy_location(dd.line_buffer, run.pending_location);
+        take_next_location(dd);
         if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
         continue;  // the first header: the lines before it are dropped
       }
@@ -147,7 +159,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       }
       block.end = line_begin;
       block.kept = block.fill == dd.files.search_fills;
-      copy_location(dd.line_buffer, run.pending_location);
+      take_next_location(dd);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
       // The SearchedFile's first header: lines before it are dropped, and it is loaded next.
       break;

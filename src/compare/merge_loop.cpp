@@ -2,6 +2,7 @@
 
 #include "compare/load_next_location.h"
 #include "compare/matching.h"
+#include "compare/order_check.h"
 #include "compare/result_lines.h"
 #include "data_area/driftdet.h"
 #include "listing/line_format.h"
@@ -56,6 +57,11 @@ void merge_loop(data_area::Driftdet& dd) {
         run.location_shown = false;
         run.old_loc_shown = false;
         // Before the SearchedFile is read again: both readers share LineBuffer.
+        if (run.refuse_out_of_order) {
+          LocationText next{};
+          copy_location(dd.line_buffer, next);
+          check_location_order(dd, run.scanned_location, next, OutOfOrder::ScannedFile);
+        }
         copy_location(dd.line_buffer, run.scanned_location);
         if (run.location_matched) {
           run.location_matched = false;

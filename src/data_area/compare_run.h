@@ -35,6 +35,9 @@ struct SearchedBlock {
   std::uint32_t entries = 0;  // its file lines
 };
 
+// Which file of a run was found with its locations out of the location order.
+enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
+
 struct CompareRun {
   CompareMode compare_mode = CompareMode::New;  // CompareMode
   bool locations_only = false;                  // LocationsOnly: report locations only
@@ -55,6 +58,14 @@ struct CompareRun {
   std::uint32_t matched_line = 0;  // MatchedLine: where the first name match begins
   std::uint16_t lookup_count = 0;  // LookupCount: lookups since the spinner last moved
   SearchedBlock searched_block{};
+
+  // Set by a caller without a person watching: a file whose locations go backwards ends the
+  // run, which would otherwise report nothing for what the merge steps over. The menu's runs
+  // keep the merge as it is.
+  bool refuse_out_of_order = false;
+  OutOfOrder out_of_order = OutOfOrder::None;  // what ended the run
+  LocationText disordered_location{};          // the location that came too late
+  LocationText disordered_after{};             // the one it came after
 
   // Counted in full: a run can find more than 65,535 of each.
   std::uint32_t location_count = 0;  // LocationCount

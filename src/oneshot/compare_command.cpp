@@ -10,9 +10,12 @@
 #include <optional>
 #include <utility>
 
+#include "listing/listing_check.h"
+#include "listing/snapshot_name.h"
 #include "oneshot/failure_message.h"
 #include "oneshot/frontend.h"
 #include "pc/key_script.h"
+#include "pc/replacing_file.h"
 #include "shell/unattended.h"
 
 namespace oneshot {
@@ -58,8 +61,24 @@ std::optional<Input> open_input(const Context& context, const std::string& given
   return Input{Descriptor(opened.fd), ReadFile{pc::info_of(info), given}, path};
 }
 
+// A file with no location heading near its start (a README, UTF-16 text, random bytes) would
+// compare to nonsense: it is refused before anything is written.
+bool is_listing(const Context& context, const Input& input) {
+  const listing::ListingCheck check = listing::check_listing(input.file.fd);
+  if (check.is_listing()) return true;
+  if (check.verdict == listing::ListingVerdict::Unreadable) {
+    complain(context, input.read.shown + ": read error: " + std::strerror(check.error));
+  } else {
+    complain(context, input.read.shown + ": not a listing (" +
+                          std::string(listing::describe(check.verdict)) + ")");
+  }
+  return false;
+}
+
 struct Report {
-  Descriptor file;
+  Descriptor file;  // what the run writes to
+  // A named report is written whole under a temporary name and put in place after the run.
+  std::optional<pc::ReplacingFile> whole;
   std::string shown;
   std::string path;  // empty for standard output
 };
@@ -81,19 +100,36 @@ std::optional<Report> open_report(const Context& context, const std::string& giv
         return std::nullopt;
       }
     }
-    return Report{std::move(out), std::string(StandardOutput), {}};
+    return Report{std::move(out), std::nullopt, std::string(StandardOutput), {}};
   }
   const std::string path = host_path(context, given);
+  const auto slash = path.find_last_of('/');
+  const std::string name = path.substr(slash + 1);
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  // A report under a snapshot's name would be offered as a snapshot, or replace one.
+  if (listing::is_snapshot_name(name)) {
+    complain(context, given + ": cannot be written: a report never takes the name of a " +
+                          "snapshot file (DD*.REF, DIR_FILS.LST)");
+    return std::nullopt;
+  }
   std::array<pc::FileInfo, 2> inputs{};
   for (std::size_t i = 0; i < reading.size() && i < inputs.size(); ++i) inputs[i] = reading[i].info;
-  const pc::HostFile created = pc::create_regular(path, 0666, inputs);
-  if (created.fd < 0) {
+  // What an earlier run of this report left when it was killed.
+  pc::remove_stale_temporaries(folder,
+                               [&](std::string_view final_name) { return final_name == name; });
+  pc::ReplacingFile whole = pc::ReplacingFile::create(path, pc::Replacing::Allowed, inputs);
+  if (whole.fd() < 0) {
     const std::string reason = why_not_writable(path, reading);
     complain(context,
              given + ": cannot be written: " + (reason.empty() ? "access denied" : reason));
     return std::nullopt;
   }
-  return Report{Descriptor(created.fd), given, path};
+  Descriptor written(::fcntl(whole.fd(), F_DUPFD_CLOEXEC, 0));
+  if (written.fd < 0) {
+    complain(context, given + ": cannot be written: " + std::strerror(errno));
+    return std::nullopt;
+  }
+  return Report{std::move(written), std::move(whole), given, path};
 }
 
 std::string counted(std::uint32_t n, const char* what) {
@@ -124,6 +160,7 @@ int run_compare(const CompareCommand& command, const Context& context) {
   if (!older) return ExitTrouble;
   auto newer = open_input(context, command.newer);
   if (!newer) return ExitTrouble;
+  if (!is_listing(context, *older) || !is_listing(context, *newer)) return ExitTrouble;
   const std::array<ReadFile, 2> reading{older->read, newer->read};
   auto report = open_report(context, command.report, reading);
   if (!report) return ExitTrouble;
@@ -166,6 +203,13 @@ int run_compare(const CompareCommand& command, const Context& context) {
       complain(context, "not enough memory");
       return ExitTrouble;
     case shell::Ending::Failed: {
+      if (result.disordered != shell::ComparisonResult::Disordered::None) {
+        const bool older = result.disordered == shell::ComparisonResult::Disordered::Older;
+        complain(context, (older ? command.older : command.newer) +
+                              ": locations out of order: " + result.disordered_location +
+                              " comes after " + result.disordered_after);
+        return ExitTrouble;
+      }
       const std::array<NamedFile, 3> named{
           NamedFile{OlderName, command.older, older->path},
           NamedFile{NewerName, command.newer, newer->path},
@@ -176,6 +220,14 @@ int run_compare(const CompareCommand& command, const Context& context) {
     }
     case shell::Ending::Completed:
       break;
+  }
+  if (report->whole) {
+    const pc::ReplacingFile::Placed placed = report->whole->put_in_place();
+    if (!placed) {
+      complain(context,
+               report->shown + ": could not be put in place: " + std::strerror(placed.error));
+      return ExitTrouble;
+    }
   }
   complain(context, totals_line(command, result));
   const bool found = result.location_count > 0 || result.file_count > 0 || result.changed_count > 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "scantree/interrupt_guard.h"
 #include "scantree/listing_file.h"
@@ -38,9 +39,33 @@ std::string canonical_directory(const std::string& directory) {
   return path;
 }
 
+// Whether a path is taken from the current directory.
+bool relative(const std::string& path) {
+  return !path.starts_with('/');
+}
+
+// A current directory that was deleted or cannot be read, where a relative path needs it: one
+// line, before anything is opened.
+bool current_directory_usable(const Options& options) {
+  const bool needed =
+      relative(options.directory) || (options.output != "-" && relative(options.output));
+  if (!needed) return true;
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) {
+      say(std::string("cannot read the current directory: ") + std::strerror(errno) +
+          "; no listing written");
+      return false;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  return true;
+}
+
 }  // namespace
 
 int run(const Options& options) {
+  if (!current_directory_usable(options)) return ExitFailed;
   // Directories are read on many threads, and glibc keeps what a thread frees in that
   // thread's own arena: large blocks (a large directory's entries and text) are mapped and
   // given back at once instead, so that memory stays what the scan holds.

@@ -23,6 +23,12 @@ bool store_name(std::span<std::uint8_t> field, std::string_view name) {
   return true;
 }
 
+// A zero-terminated location text.
+std::string text_of(const compare::LocationText& text) {
+  const auto end = std::ranges::find(text, std::uint8_t{0});
+  return std::string(text.begin(), end);
+}
+
 // The program started, as far as its first menu: blocks, current directory, a clean screen.
 std::unique_ptr<data_area::Driftdet> started(pc::Pc& pc) {
   auto dd = make_data_area(pc);
@@ -55,7 +61,19 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order) {
       return result;
     }
     dd->report_switch = true;
+    run.refuse_out_of_order = true;
     run_to_menu([&] { compare::compare_named_files(*dd); });
+    if (run.out_of_order != compare::OutOfOrder::None) {
+      // The Missing run walks the OLDer file; the others walk the NEWer.
+      const bool scanned_is_older = order.mode == compare::CompareMode::Missing;
+      const bool older = (run.out_of_order == compare::OutOfOrder::ScannedFile) == scanned_is_older;
+      result.disordered =
+          older ? ComparisonResult::Disordered::Older : ComparisonResult::Disordered::Newer;
+      result.disordered_location = text_of(run.disordered_location);
+      result.disordered_after = text_of(run.disordered_after);
+      listing::close_channel_files(*dd);
+      return result;
+    }
     // As the next menu cycle: the summary finishes the report and shows the totals.
     bool summary_shown = false;
     run_to_menu([&] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data_area/compare_run.h"
@@ -29,10 +30,15 @@ struct ComparisonResult {
   std::uint32_t location_count = 0;
   std::uint32_t file_count = 0;
   std::uint32_t changed_count = 0;
+  // Failed: a file whose locations go backwards (the OLDer or the NEWer), the location that
+  // came too late and the one it came after.
+  enum class Disordered : std::uint8_t { None, Older, Newer } disordered = Disordered::None;
+  std::string disordered_location, disordered_after;
 };
 
 // What R with the report name, then N, M or D with its option do, with the OLDer and the NEWer
-// file named instead of picked: one run with the report on, and its run summary.
+// file named instead of picked: one run with the report on, and its run summary. A file whose
+// locations go backwards ends the run.
 ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order);
 
 struct CreateResult {

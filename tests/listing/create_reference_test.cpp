@@ -18,6 +18,7 @@
 
 #include "support/driftdet_rig.h"
 #include "support/finish_within.h"
+#include "support/non_listings.h"
 #include "support/screen.h"
 
 namespace {
@@ -203,25 +204,17 @@ TEST_F(CreateReferenceTest, ReferenceOverTwoPiecesHasTheSameBytesAsInOne) {
 // then be deleted: the snapshot it was meant to be would be lost. It is kept, nothing is made,
 // and the create screen says so as it shows its other errors. A reference file is a listing.
 TEST_F(CreateReferenceTest, AFileThatIsNoListingIsKeptAndNothingIsMade) {
-  std::string utf16 = "\xFF\xFE";
-  for (const char c : WorkedListing) utf16 += std::string{c, '\0'};
-  std::string cr_only = WorkedListing;
-  std::erase(cr_only, '\n');
-  std::string random(5000, '\0');
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);
   const std::string heading = "Directory of C:\\\r\n";
-  const std::vector<std::pair<const char*, std::string>> files{
-      {"empty", ""},
-      {"UTF-16", utf16},
-      {"CR-only line ends", cr_only},
-      {"a README", "# DRIFTDET\n\nKnow what changed on a disk.\nDirectory of files: none.\n"},
-      {"random bytes", random},
-      {"no location in it", crlf({" Volume in drive C is X", "", "Total files listed:"})},
-      {"a heading with a leading blank", " " + heading},
-      {"a heading without a drive", crlf({"Directory of \\DOS"})},
-      {"the heading without LF at the end", "Directory of C:\\"},
-      {"the heading after the first 64 KiB", std::string(65536 - 2, ' ') + "\r\n" + heading},
-  };
+  auto files = test::non_listings(WorkedListing);
+  files.insert(
+      files.end(),
+      {
+          {"no location in it", crlf({" Volume in drive C is X", "", "Total files listed:"})},
+          {"a heading with a leading blank", " " + heading},
+          {"a heading without a drive", crlf({"Directory of \\DOS"})},
+          {"the heading without LF at the end", "Directory of C:\\"},
+          {"the heading after the first 64 KiB", std::string(65536 - 2, ' ') + "\r\n" + heading},
+      });
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     write_listing(bytes);

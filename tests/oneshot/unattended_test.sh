@@ -58,6 +58,21 @@ run 0 "$driftdet" missing -l "$1" "$2"
 run 2 "$driftdet" changed "$1" DD9.REF
 [[ $err == "driftdet: DD9.REF: No such file or directory" ]] || fail "a missing file: $err"
 
+# Run in a directory that was deleted: one line, status 2, never an abort.
+mkdir "$work/gone"
+gone() {
+  (cd "$work/gone" && rmdir "$work/gone" && unattended "$@" >"$work/out" 2>"$work/err")
+  local status=$?
+  err=$(cat "$work/err")
+  [[ $status == 2 ]] || fail "$* in a deleted directory: status $status; stderr: $err"
+  [[ $err == *": cannot read the current directory: No such file or directory"* &&
+    $err != *$'\n'* ]] || fail "$* in a deleted directory: $err"
+  mkdir "$work/gone"
+}
+gone "$driftdet" create
+gone "$driftdet" new "$work/snapshots/$1" "$work/snapshots/$2"
+gone "$scantree" "$work/tree"
+
 # The full-screen program still wants a terminal.
 run 1 "$driftdet"
 [[ $err == "driftdet: standard input and output must be a terminal" ]] || fail "menu: $err"

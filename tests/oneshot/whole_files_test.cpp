@@ -18,21 +18,12 @@
 #include "listing_pair.h"
 #include "one_shot_rig.h"
 #include "pc/replacing_file.h"
+#include "support/non_listings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using pc::DosCall;
-
-// The names in the directory, sorted.
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A listing of `files` files (in reference form, which is a listing too) and the reference
 // create makes of it.
@@ -72,7 +63,8 @@ TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
   // Large enough for several writes of the reference.
   const Snapshot snapshot = make_snapshot(8000);
   ASSERT_GT(snapshot.reference.size(), 3 * 64000u);
-  const std::string older = "Directory of C:\\OLD\r\nOLD      TXT             1 01-02-03  4:05a\r\n";
+  const std::string older =
+      "Directory of C:\\OLD\r\nOLD      TXT             1 01-02-03  4:05a\r\n";
   struct Moment {
     DosCall call;
     unsigned nth;
@@ -85,8 +77,7 @@ TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
   for (const bool replacing : {false, true}) {
     for (const Moment& moment : moments) {
       SCOPED_TRACE(std::string(replacing ? "-f, " : "new, ") +
-                   std::string(pc::dos_call_name(moment.call)) + " " +
-                   std::to_string(moment.nth));
+                   std::string(pc::dos_call_name(moment.call)) + " " + std::to_string(moment.nth));
       const test::TempDir dir;
       dir.write("DIR_FILS.LST", snapshot.listing);
       if (replacing) dir.write("DD1.REF", older);
@@ -109,7 +100,7 @@ TEST(WholeReferences, AKilledCreateLeavesTheOlderOrTheCompleteReference) {
       const test::Shot next = test::run_shot(dir, {"create", "-f", "-n", "1"});
       EXPECT_EQ(next.status, 0) << next.err;
       EXPECT_EQ(dir.read("DD1.REF"), snapshot.reference);
-      EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DD1.REF"});
+      EXPECT_EQ(dir.names(), std::vector<std::string>{"DD1.REF"});
     }
   }
 }
@@ -132,7 +123,7 @@ TEST(WholeReferences, AFullDiskKeepsTheOlderReference) {
         << shot.err;
     EXPECT_EQ(dir.read("DD1.REF"), older);
     EXPECT_EQ(dir.read("DIR_FILS.LST"), snapshot.listing);
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
   }
   const test::TempDir mount_point;
   // Room for the listing and the older reference, not for the new one as well.
@@ -152,7 +143,7 @@ TEST(WholeReferences, AFullDiskKeepsTheOlderReference) {
   EXPECT_NE(shot.err.find("No space left on device"), std::string::npos) << shot.err;
   EXPECT_EQ(mount_point.read("DD1.REF"), older);
   EXPECT_EQ(mount_point.read("DIR_FILS.LST"), snapshot.listing);
-  EXPECT_EQ(names_in(mount_point.path()), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
+  EXPECT_EQ(mount_point.names(), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
 }
 
 // Creates at the same time in one directory each make a whole reference under a number of
@@ -182,29 +173,17 @@ TEST(WholeReferences, CreatesAtOnceNeverShareANumber) {
   ASSERT_FALSE(made.empty());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
-  for (const std::string& name : names_in(dir.path())) {
+  for (const std::string& name : dir.names()) {
     EXPECT_FALSE(pc::is_temporary_name(name)) << name;
     EXPECT_TRUE(name == "DIR_FILS.LST" || dir.read(name) == snapshot.reference) << name;
   }
-  EXPECT_EQ(names_in(dir.path()).size(), made.size() + (dir.exists("DIR_FILS.LST") ? 1 : 0));
+  EXPECT_EQ(dir.names().size(), made.size() + (dir.exists("DIR_FILS.LST") ? 1 : 0));
 }
 
 // A file with no location heading near its start is no listing: create keeps it and says so
 // in one line; the comparisons refuse it too.
 TEST(NotAListing, IsKeptByCreate) {
-  std::string utf16 = "\xFF\xFE";
-  for (const char c : std::string("Directory of C:\\\r\nA        TXT  1 01-02-03  4:05a\r\n")) {
-    utf16 += std::string{c, '\0'};
-  }
-  std::string random(3000, '\0');
-  for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);
-  const std::vector<std::pair<std::string, std::string>> files{
-      {"UTF-16", utf16},
-      {"CR-only", "Directory of C:\\\rA        TXT  1 01-02-03  4:05a\r"},
-      {"a README", "# notes\nDirectory of the project: see below.\n"},
-      {"random bytes", random},
-      {"empty", ""},
-  };
+  const auto files = test::non_listings("Directory of C:\\\r\nA        TXT  1 01-02-03  4:05a\r\n");
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     const test::TempDir dir;
@@ -215,7 +194,7 @@ TEST(NotAListing, IsKeptByCreate) {
     EXPECT_TRUE(shot.err.starts_with("driftdet: DIR_FILS.LST: not a listing (")) << shot.err;
     EXPECT_EQ(std::count(shot.err.begin(), shot.err.end(), '\n'), 1);
     EXPECT_EQ(dir.read("DIR_FILS.LST"), bytes);
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"DIR_FILS.LST"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"DIR_FILS.LST"});
   }
 }
 

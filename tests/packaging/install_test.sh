@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The install target puts the three programs and their manual pages under a prefix, and
-# `man driftdet` finds the page there. Usage: install_test.sh BUILD_DIR
+# `man driftdet` finds the page there; the daily snapshot's script and page go there too, and
+# under a prefix other than /usr its units, cron job, settings and state directory stay inside
+# the prefix. Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -10,18 +12,30 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for program in driftdet dirmend scantree; do
   [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not installed"
-  [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "man1/$program.1.gz is not installed"
   "$prefix/bin/$program" --version >/dev/null || fail "the installed $program does not run"
 done
 
+[[ -x "$prefix/sbin/driftdet-snapshot" ]] || fail "sbin/driftdet-snapshot is not installed"
+[[ "$("$prefix/sbin/driftdet-snapshot" --version)" == "driftdet-snapshot $(
+      "$prefix/bin/driftdet" --version | cut -d ' ' -f 2)" ]] ||
+  fail "driftdet-snapshot --version is not the version of driftdet"
+for file in lib/systemd/system/driftdet-snapshot.timer etc/cron.daily/driftdet \
+            etc/default/driftdet share/bash-completion/completions/driftdet; do
+  [[ -f "$prefix/$file" ]] || fail "$file is not installed under the prefix"
+done
+[[ -d "$prefix/var/lib/driftdet" ]] || fail "var/lib/driftdet is not made under the prefix"
+
 command -v man >/dev/null || fail "man is not installed (scripts/install-deps installs man-db)"
-for program in driftdet dirmend scantree; do
-  page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man -P cat "$program" 2>&1) ||
+for page in driftdet.1 dirmend.1 scantree.1 driftdet-snapshot.8; do
+  program=${page%.*} section=${page##*.}
+  [[ -f "$prefix/share/man/man$section/$page.gz" ]] || fail "man$section/$page.gz is not installed"
+  page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man -P cat "$section" "$program" 2>&1) ||
     fail "man $program: $page"
   grep -q "^NAME" <<<"$page" || fail "man $program shows no NAME section: $page"
   grep -Eq "^ *$program +- " <<<"$page" || fail "man $program shows another page: $page"
   # The page is also sound roff: man reports no warnings about it.
-  warnings=$(man --warnings -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null) || true
+  warnings=$(man --warnings -l "$prefix/share/man/man$section/$program.$section.gz" 2>&1 \
+             >/dev/null) || true
   [[ -z "$warnings" ]] || fail "man $program warns: $warnings"
 done
 echo "PASS: install and manual pages"

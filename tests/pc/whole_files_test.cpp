@@ -28,16 +28,6 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// The names in the directory, sorted.
-std::vector<std::string> names_in(const test::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct WholeFilesTest : ::testing::Test {
   test::TempDir dir;
   pc::KeyScript script;
@@ -79,14 +69,14 @@ TEST_F(WholeFilesTest, ReplacesOnlyAtTheCloseAfterACommit) {
   dir.write("DD1.REF", "the older reference");
   const pc::Handle handle = written("DD1.REF", pc::Replacing::Allowed, "the new one");
   EXPECT_EQ(dir.read("DD1.REF"), "the older reference");
-  const std::vector<std::string> names = names_in(dir);
+  const std::vector<std::string> names = dir.names();
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(pc::final_name_of(names[0]), "DD1.REF");
   const pc::DosStamp stamp = pc::make_stamp(1998, 11, 2, 12, 40, 6);
   EXPECT_TRUE(pc.dos.set_stamp(handle, stamp));
   EXPECT_TRUE(pc.dos.commit(handle));
   EXPECT_TRUE(pc.dos.close(handle));
-  EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"DD1.REF"});
   EXPECT_EQ(dir.read("DD1.REF"), "the new one");
   struct stat info {};
   ASSERT_EQ(::stat((dir / "DD1.REF").c_str(), &info), 0);
@@ -115,7 +105,7 @@ TEST_F(WholeFilesTest, AnUnfinishedFileLeavesTheOlderOne) {
     if (c.fault) pc.dos.faults().fail(*c.fault);
     EXPECT_EQ(pc.dos.close(handle).ok(), !c.fault);
     EXPECT_EQ(dir.read("DD1.REF"), "older");
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"DD1.REF"});
   }
   {
     pc::KeyScript keys;
@@ -126,7 +116,7 @@ TEST_F(WholeFilesTest, AnUnfinishedFileLeavesTheOlderOne) {
     EXPECT_TRUE(other.dos.commit(handle.value));
   }
   EXPECT_EQ(dir.read("DD1.REF"), "older");
-  EXPECT_EQ(names_in(dir), std::vector<std::string>{"DD1.REF"});
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"DD1.REF"});
 }
 
 // A new file never replaces one: not one there at the create, nor one made while it was
@@ -143,7 +133,7 @@ TEST_F(WholeFilesTest, ANewFileRefusesAnExistingName) {
   ASSERT_TRUE(pc.dos.last_failure());
   EXPECT_EQ(pc.dos.last_failure()->call, pc::DosCall::Rename);
   EXPECT_EQ(dir.read("DD2.REF"), "made meanwhile");
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"DD1.REF", "DD2.REF"}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"DD1.REF", "DD2.REF"}));
 
   // With a next name, the file goes under the first one free.
   std::vector<std::string> next{"DD3.REF", "DD4.REF"};
@@ -160,7 +150,7 @@ TEST_F(WholeFilesTest, ANewFileRefusesAnExistingName) {
   EXPECT_TRUE(pc.dos.close(handle2.value));
   EXPECT_EQ(dir.read("DD4.REF"), "mine");
   EXPECT_EQ(dir.read("DD3.REF"), "made meanwhile");
-  EXPECT_EQ(names_in(dir).size(), 5u);
+  EXPECT_EQ(dir.names().size(), 5u);
 }
 
 // What create refuses to empty, whole files refuse to replace; and nothing is ever written
@@ -181,7 +171,7 @@ TEST_F(WholeFilesTest, RefusesWhatCreateRefuses) {
   }
   EXPECT_EQ(dir.read("INPUT.LST"), "input");
   EXPECT_TRUE(fs::is_symlink(dir / "LINK.REF"));
-  EXPECT_EQ(names_in(dir).size(), 5u);
+  EXPECT_EQ(dir.names().size(), 5u);
 }
 
 // A temporary that no process holds locked is the leftover of a killed writer: the next create
@@ -197,12 +187,12 @@ TEST_F(WholeFilesTest, LeftoversOfKilledWritersGoWithTheNextCreate) {
   ASSERT_TRUE(writing);
   const auto handle = pc.dos.create_whole("DD1.REF", pc::Replacing::Refused, {}, "DD*.REF");
   ASSERT_TRUE(handle);
-  std::vector<std::string> names = names_in(dir);
+  std::vector<std::string> names = dir.names();
   std::erase_if(names, [](const std::string& name) {
     return name.starts_with(".DD8.REF.") || name.starts_with(".DD1.REF.");
   });
   EXPECT_EQ(names, (std::vector<std::string>{".DD7.REF.tmp", ".notes.txt.Ab12Cd.tmp"}));
-  EXPECT_EQ(names_in(dir).size(), 4u);
+  EXPECT_EQ(dir.names().size(), 4u);
   EXPECT_TRUE(pc.dos.commit(handle.value));
   EXPECT_TRUE(pc.dos.close(handle.value));
   EXPECT_TRUE(other.dos.commit(writing.value));
