@@ -22,6 +22,8 @@ constexpr std::string_view BackupName = "COMMAND.BAK";
 bool finish_pass(Patcher& p) {
   close_interpreter(p);
   close_temp_file(p);
+  // Every rename flushed the folder: another run may go on.
+  p.folder_lock.reset();
   ++p.pass_count;
   if (p.pass_count > 1) {
     p.screen.place_exit_cursor();
@@ -88,6 +90,8 @@ void report_failure(Patcher& p, std::string_view text, int exit_status) {
 }
 
 void patch_interpreter(Patcher& p) {
+  // A second run waits here until the first has finished with the names.
+  if (const auto path = p.pc.dos.host_path(InterpreterName)) p.folder_lock.emplace(*path);
   if (!open_interpreter(p)) report_failure(p, texts::NotPresentText, ExitNothingPatched);
   while (read_piece(p) == PieceResult::More) {
   }

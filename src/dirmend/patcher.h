@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "dirmend/screen.h"
+#include "pc/directory_lock.h"
 #include "pc/pc.h"
 
 namespace dirmend {
@@ -39,6 +41,9 @@ struct Patcher {
   pc::FileInfo interpreter_file;  // which file COMMAND.COM was: COMMAND.$$$ must not be it
   pc::Handle temp_file_handle = 0;
   bool temp_file_open = false;
+  // Held on COMMAND.COM's folder from the intro's key until the renames are on the disk: two
+  // runs at once would otherwise rename the same files in turn and lose the original.
+  std::optional<pc::DirectoryLock> folder_lock;
 
   std::uint8_t pass_count = 0;           // how often end_pass has been entered
   int exit_status = ExitNothingPatched;  // until the renames are done

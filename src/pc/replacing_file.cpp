@@ -130,6 +130,31 @@ void remove_stale_temporaries(const std::string& directory,
   }
 }
 
+int create_temporary(const std::string& path, mode_t mode, std::string& temporary) {
+  const std::string folder = folder_of(path);
+  const std::string base = base_of(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = "." + base + "." + random_letters() + std::string(TemporaryEnd);
+    const std::string candidate = (folder == "/" ? "" : folder) + "/" + name;
+    // O_EXCL never follows a link and never opens what another made.
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // Locked, and still under its name: a clean-up that found it unlocked in the moment
+    // between the open and the lock may have removed it, and then it is made again.
+    if (::flock(fd, LOCK_EX) != 0 || !still_named(AT_FDCWD, candidate.c_str(), fd)) {
+      ::close(fd);
+      continue;
+    }
+    temporary = candidate;
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 ReplacingFile ReplacingFile::create(const std::string& path, Replacing replacing,
                                     std::span<const FileInfo> not_one_of, mode_t mode) {
   ReplacingFile file;
@@ -141,32 +166,16 @@ ReplacingFile ReplacingFile::create(const std::string& path, Replacing replacing
     file.host_error_ = host_error;
     return file;
   }
-  const std::string folder = folder_of(path);
-  const std::string base = base_of(path);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + base + "." + random_letters() + std::string(TemporaryEnd);
-    const std::string temporary = folder + "/" + name;
-    // O_EXCL never follows a link and never opens what another made.
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      const int failure = errno;
-      file.error_ = failure_of(failure, path);
-      file.host_error_ = failure;
-      return file;
-    }
-    // Locked, and still under its name: a clean-up that found it unlocked in the moment
-    // between the open and the lock may have removed it, and then it is made again.
-    if (::flock(fd, LOCK_EX) != 0 || !still_named(AT_FDCWD, temporary.c_str(), fd)) {
-      ::close(fd);
-      continue;
-    }
-    file.fd_ = fd;
-    file.temporary_ = temporary;
+  std::string temporary;
+  const int fd = create_temporary(path, mode, temporary);
+  if (fd < 0) {
+    const int failure = errno;
+    file.error_ = failure == EEXIST ? dos_error::AccessDenied : failure_of(failure, path);
+    file.host_error_ = failure;
     return file;
   }
-  file.error_ = dos_error::AccessDenied;
-  file.host_error_ = EEXIST;
+  file.fd_ = fd;
+  file.temporary_ = std::move(temporary);
   return file;
 }
 

@@ -32,6 +32,11 @@ std::string_view final_name_of(std::string_view temporary);
 void remove_stale_temporaries(const std::string& directory,
                               const std::function<bool(std::string_view final_name)>& of);
 
+// Creates the temporary file for the file at `path`, held under its exclusive flock: a new
+// ".NAME.XXXXXX.tmp" beside it (mode as open gives it, the umask applied), its path into
+// `temporary`. Gives the descriptor, or -1 with errno set.
+int create_temporary(const std::string& path, mode_t mode, std::string& temporary);
+
 class ReplacingFile {
  public:
   // The step of put_in_place that failed, with the errno of its host call.

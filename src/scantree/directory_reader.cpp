@@ -16,6 +16,8 @@
 #include "scantree/location_names.h"
 #include "scantree/snapshot_names.h"
 
+#include "pc/replacing_file.h"
+
 namespace scantree {
 namespace {
 
@@ -204,6 +206,10 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
         if (view == settings_.listing_name) ++block_.snapshots;
         continue;
       }
+      // Nor are the temporaries of the programs' whole files beside the listing (DRIFTDET's
+      // references and reports, another scan's listing) while they are written or where a
+      // kill left them: they are not part of the tree's state.
+      if (holds_listing && pc::is_temporary_name(view)) continue;
       // Matched before the entry is looked at where its name (and kind) suffice, so that what
       // is excluded cannot cause a warning.
       const bool match_now = !exclude.empty() && (d->d_type != DT_UNKNOWN || !exclude.uses_kind());

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/replacing_file.h"
+
 namespace scantree {
 namespace {
 
@@ -52,12 +54,6 @@ void flush_directory(const std::string& dir) {
   ::close(fd);
 }
 
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 ListingFile::ListingFile(std::string final_path) : final_path_(std::move(final_path)) {
@@ -73,12 +69,13 @@ ListingFile::ListingFile(std::string final_path) : final_path_(std::move(final_p
   dir_inode_ = st.st_ino;
   check_replaceable(final_path_);
 
-  std::string pattern = (dir == "." ? std::string() : dir + (dir == "/" ? "" : "/")) + "." +
-                        std::string(base_name(final_path_)) + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  // A temporary that an earlier scan left when it was killed holds nobody's lock: it goes.
+  const std::string_view name = base_name(final_path_);
+  pc::remove_stale_temporaries(dir,
+                               [&](std::string_view final_name) { return final_name == name; });
+  // Held under its lock while it is written, as DRIFTDET's whole files are.
+  fd_ = pc::create_temporary(final_path_, 0666, temp_path_);
   if (fd_ < 0) throw FatalError(describe("cannot create a file in", dir, errno));
-  temp_path_ = std::move(pattern);
-  ::fchmod(fd_, creation_mode());
 }
 
 ListingFile::~ListingFile() {

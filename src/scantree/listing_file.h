@@ -1,6 +1,7 @@
-// The listing is written to a temporary file beside its final name and renamed over it only
-// when complete, so an interrupted or failed scan never leaves a partial DIR_FILS.LST. The name
-// "-" writes it to standard output instead.
+// The listing is written to a temporary file beside its final name (".DIR_FILS.LST.XXXXXX.tmp",
+// locked while it is written) and renamed over it only when complete, so an interrupted or
+// failed scan never leaves a partial DIR_FILS.LST; one that a killed scan left is removed by
+// the next. The name "-" writes it to standard output instead.
 #pragma once
 
 #include <sys/types.h>

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -168,6 +171,35 @@ TEST_F(PatcherRun, RunningTwiceIsHarmless) {
   EXPECT_EQ(file("COMMAND.COM"), patched(original, MatchAt));
   EXPECT_EQ(file("COMMAND.BAK"), original);
   EXPECT_FALSE(dir.exists("COMMAND.$$$"));
+}
+
+// Two runs at once on one COMMAND.COM: the second waits for the first's lock on the folder,
+// then finds the pattern patched, so the original is always kept as COMMAND.BAK. Without the
+// lock, the second renamed the first's work in turn and the original was lost.
+TEST(PatcherAtOnce, TwoRunsKeepTheOriginal) {
+  std::string original = filler(250000);
+  place(original, 200000);
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE(trial);
+    test::TempDir dir;
+    dir.write("COMMAND.COM", original);
+    std::array<int, 2> statuses{};
+    std::vector<std::thread> runs;
+    for (int& status : statuses) {
+      runs.emplace_back([&dir, &status] {
+        pc::KeyScript script;
+        pc::Pc pc{script, pc::PcSettings{.current_directory = dir.str()}};
+        script.key(pc::keys::Enter);
+        status = dirmend::run(pc);
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::array<int, 2>{dirmend::ExitPatched, dirmend::ExitNothingPatched}));
+    EXPECT_EQ(file_or_nothing(dir, "COMMAND.BAK"), original);
+    EXPECT_EQ(file_or_nothing(dir, "COMMAND.COM"), patched(original, 200000));
+    EXPECT_FALSE(dir.exists("COMMAND.$$$"));
+  }
 }
 
 // Only a regular file is COMMAND.COM: nothing blocks on a FIFO or reads a device, and nothing

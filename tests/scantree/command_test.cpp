@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "pc/replacing_file.h"
 #include "tree_fixture.h"
 
 namespace scantree_test {
@@ -276,6 +278,36 @@ TEST(Command, SnapshotFilesBesideTheListingAreNotListed) {
   }
 }
 
+// Temporary files of whole files beside the listing are no part of the tree: DRIFTDET's and
+// scantree's own, being written or left by a kill. The one a killed scan left goes; the others
+// are not scantree's to remove.
+TEST(Command, TemporaryFilesBesideTheListingAreNotListedAndItsOwnLeftoverGoes) {
+  TempTree tree;
+  tree.make_dir("snapshots");
+  for (const char* name : {"snapshots/.DIR_FILS.LST.AbCd12.tmp", "snapshots/.DD1.REF.xyzXYZ.tmp",
+                           "snapshots/.DD2.REF.being0.tmp", "snapshots/.notes.tmp"}) {
+    write_file(tree.path(name), "x");
+  }
+  // A reference being written holds its lock.
+  const int writing = ::open(tree.path("snapshots/.DD2.REF.being0.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  const std::string snapshots = tree.path("snapshots");
+  const pid_t pid =
+      start({"--quiet", tree.root()}, snapshots, tree.work() + "/out", tree.work() + "/err", false);
+  EXPECT_EQ(wait_for(pid), 0);
+  ::close(writing);
+  const ParsedListing parsed = parse_listing(read_file(snapshots + "/DIR_FILS.LST"));
+  std::set<std::string> listed;
+  for (const ListedDirectory& dir : parsed.directories) {
+    for (const ListedFile& f : dir.files) listed.insert(f.long_name.empty() ? f.key : f.long_name);
+  }
+  EXPECT_EQ(listed, std::set<std::string>{".notes.tmp"});
+  EXPECT_FALSE(std::filesystem::exists(snapshots + "/.DIR_FILS.LST.AbCd12.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(snapshots + "/.DD1.REF.xyzXYZ.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(snapshots + "/.DD2.REF.being0.tmp"));
+}
+
 TEST(Command, OutputThatCannotBeWrittenIsAFailure) {
   TempTree tree;
   tree.make_file("a.txt");
@@ -331,8 +363,12 @@ TEST(Command, InterruptedScanLeavesTheEarlierListingUntouched) {
         if (e.path().filename() != "DIR_FILS.LST") left.push_back(e.path().filename());
       }
       if (sig == SIGKILL) {
-        // Nothing can clean up after SIGKILL; the stray temporary file is never the listing.
-        for (const auto& name : left) std::filesystem::remove(tree.work() + "/" + name);
+        // Nothing can clean up after SIGKILL: the temporary stays, never as the listing, until
+        // the next scan finds it unlocked and removes it.
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(pc::is_temporary_name(left[0])) << left[0];
+        EXPECT_EQ(run_command(tree, {"--quiet", tree.root()}).status, 0);
+        EXPECT_FALSE(std::filesystem::exists(tree.work() + "/" + left[0]));
       } else {
         EXPECT_TRUE(left.empty()) << "temporary file left behind: " << left[0];
       }
