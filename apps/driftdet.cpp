@@ -2,16 +2,16 @@
 // run to the end without a terminal.
 #include <span>
 
-#include "oneshot/run.h"
+#include "commands/run.h"
 #include "shell/program.h"
 #include "terminal/run_program.h"
 
 int main(int argc, char** argv) {
-  const auto invocation = oneshot::parse_command_line(
+  const auto invocation = commands::parse_command_line(
       std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
-  if (std::holds_alternative<oneshot::FullScreen>(invocation)) {
+  if (std::holds_alternative<commands::FullScreen>(invocation)) {
     return terminal::run_program("driftdet", [](pc::Pc& pc) { return shell::run_driftdet(pc); },
                                  {.keep_rows = 0});
   }
-  return oneshot::run(invocation, oneshot::Context{});
+  return commands::run(invocation, commands::Context{});
 }

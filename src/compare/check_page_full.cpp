@@ -12,9 +12,9 @@ using namespace console::literals;
 void check_page_full(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   if (c.screen_cursor().row < PageFullRow) return;
-  if (dd.report_switch) {
+  if (dd.report_switch || dd.hooks.reported_item) {
     // The headings are not repeated: the report reads on without a break.
-    dd.hooks.capture_page(dd);
+    if (dd.report_switch) dd.hooks.capture_page(dd);
     show_result_header(dd);
     return;
   }

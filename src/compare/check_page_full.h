@@ -11,8 +11,9 @@ namespace compare {
 inline constexpr int PageFullRow = 22;
 
 // After every result line: returns at once unless the ScreenCursor has reached row 22. With
-// the ReportSwitch on the page goes into the report and a fresh page begins; otherwise the
-// user is asked to continue (C) or abort (Esc, which ends the run without a summary).
+// the ReportSwitch on the page goes into the report and a fresh page begins, as it does when
+// the results go to a caller's hook and nobody reads the screen; otherwise the user is asked to
+// continue (C) or abort (Esc, which ends the run without a summary).
 void check_page_full(data_area::Driftdet& dd);
 
 }  // namespace compare

@@ -18,6 +18,7 @@ namespace {
 using namespace console::literals;
 
 [[noreturn]] void table_overflow(data_area::Driftdet& dd) {
+  dd.command.run.table_overflowed = true;
   dd.console.beep();
   dd.console.print_inline("{A0C}Over 4,500 (apx) files in a dir. {KEEP}"_text);
   dd.console.press_a_key();

@@ -1,6 +1,9 @@
 #include "compare/result_lines.h"
 
+#include <algorithm>
+
 #include "compare/check_page_full.h"
+#include "compare/reported_item.h"
 #include "compare/size_difference.h"
 #include "data_area/driftdet.h"
 #include "data_area/result_header.h"
@@ -12,12 +15,55 @@ using namespace console::literals;
 constexpr std::uint8_t FileAttribute = 0x0E;     // yellow
 constexpr std::uint8_t ChangedAttribute = 0x0D;  // light magenta
 
+std::span<const std::uint8_t> up_to_zero(std::span<const std::uint8_t> text) {
+  return text.first(static_cast<std::size_t>(std::ranges::find(text, 0) - text.begin()));
+}
+
+// A location absent from the other file: New in a New run, Missing in a Missing run.
+void hand_on_location(const data_area::Driftdet& dd) {
+  const CompareRun& run = dd.command.run;
+  dd.hooks.reported_item(
+      {.change = run.compare_mode == CompareMode::Missing ? Change::Missing : Change::New,
+       .type = ItemType::Location,
+       .location = up_to_zero(run.scanned_location)});
+}
+
+// The scanned line is the NEWer file's in New and Changed runs, the OLDer's in Missing; a
+// changed file's older line is the table's at MatchedLine.
+void hand_on_file(const data_area::Driftdet& dd) {
+  const CompareRun& run = dd.command.run;
+  const std::span<const std::uint8_t> scanned(dd.line_buffer.data(), dd.files.line_length);
+  ReportedItem item{.type = ItemType::File, .location = up_to_zero(run.scanned_location)};
+  switch (run.compare_mode) {
+    case CompareMode::New:
+      item.change = Change::New;
+      item.newer = scanned;
+      break;
+    case CompareMode::Missing:
+      item.change = Change::Missing;
+      item.older = scanned;
+      break;
+    case CompareMode::Changed: {
+      item.change = Change::Changed;
+      item.newer = scanned;
+      const std::span<const std::uint8_t> table = dd.location_table.bytes();
+      item.older = up_to_zero(table.subspan(std::min<std::size_t>(run.matched_line, table.size())));
+      const ChangedSizes sizes = changed_sizes(dd);
+      // Taken modulo 2^64, as the sizes are: never an overflow.
+      item.size_difference = static_cast<std::int64_t>(sizes.scanned - sizes.table);
+      break;
+    }
+  }
+  dd.hooks.reported_item(item);
+}
+
 }  // namespace
 
 void report_absent_location(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   if (run.compare_mode == CompareMode::Changed) return;
   ++run.location_count;
+  if (dd.hooks.reported_item) hand_on_location(dd);
   run.location_shown = true;
   dd.console.set_text_attribute(LocationAttribute);
   dd.console.print_inline("{KEEP}"_text);
@@ -54,6 +100,7 @@ void report_file_line(data_area::Driftdet& dd) {
       c.print_inline("{NL}{A0E}{KEEP}"_text);
     }
   }
+  if (dd.hooks.reported_item) hand_on_file(dd);
   if (changed_mode) {
     run.name_matched = false;
     ++run.changed_count;

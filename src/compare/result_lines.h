@@ -1,4 +1,5 @@
-// The result lines that are printed and counted.
+// The result lines that are printed and counted, and handed to the data area's item hook when
+// it has one.
 #pragma once
 
 namespace data_area {

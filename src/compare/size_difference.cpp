@@ -15,12 +15,9 @@ void print_grouped_number(console::Console& console, std::uint64_t value) {
   console.print_glyphs(number.text);
 }
 
-void print_size_difference(data_area::Driftdet& dd) {
-  console::Console& c = dd.console;
+ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
   const CompareRun& run = dd.command.run;
-  c.put_char(' ');  // still in the colour of the line
-  c.set_text_attribute(0x07);
-  const std::uint64_t newer = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
+  const std::uint64_t scanned = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
   // The first 30 bytes at MatchedLine; a shorter last line brings bytes behind it along,
   // which the parser never reaches, as the size ends at the blank before the date.
   std::array<std::uint8_t, LineCopyBytes> copy{};
@@ -28,7 +25,14 @@ void print_size_difference(data_area::Driftdet& dd) {
   const std::size_t from = std::min<std::size_t>(run.matched_line, table.size());
   const std::size_t size = std::min(LineCopyBytes, table.size() - from);
   std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(from), size, copy.begin());
-  const std::uint64_t older = parse_size(std::span(copy).subspan(SizeColumn));
+  return {scanned, parse_size(std::span(copy).subspan(SizeColumn))};
+}
+
+void print_size_difference(data_area::Driftdet& dd) {
+  console::Console& c = dd.console;
+  c.put_char(' ');  // still in the colour of the line
+  c.set_text_attribute(0x07);
+  const auto [newer, older] = changed_sizes(dd);
   print_grouped_number(c, newer >= older ? newer - older : older - newer);
   c.print_inline(" bytes dif.{KEEP}"_text);
 }

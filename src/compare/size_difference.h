@@ -18,6 +18,13 @@ inline constexpr std::size_t SizeColumn = 12;
 // The size is read from a copy of this many bytes of the matched table line.
 inline constexpr std::size_t LineCopyBytes = 30;
 
+// The sizes of a changed file: the scanned line's, and that of the table line at MatchedLine.
+struct ChangedSizes {
+  std::uint64_t scanned = 0;
+  std::uint64_t table = 0;
+};
+ChangedSizes changed_sizes(const data_area::Driftdet& dd);
+
 // Prints the grouped value in the current colour, each character a cell as put_char writes it.
 void print_grouped_number(console::Console& console, std::uint64_t value);
 

@@ -48,6 +48,7 @@ struct CompareRun {
   SearchedEnd searched_end = SearchedEnd::Reading;  // SearchedEnd
   bool table_filled = false;                        // TableFilled
   std::uint32_t table_end = 0;                      // TableEnd: where the next line goes
+  bool table_overflowed = false;  // a location outgrew the memory the table can have
 
   bool location_matched = false;   // LocationMatched
   bool advance_and_retry = false;  // AdvanceAndRetry

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "bytes/byte_marks.h"
 #include "console/console.h"
@@ -22,6 +24,10 @@
 #include "location_table/location_table.h"
 #include "location_table/lookup_index.h"
 #include "pc/pc.h"
+
+namespace compare {
+struct ReportedItem;
+}
 
 namespace data_area {
 
@@ -37,10 +43,14 @@ struct Hooks {
   // The report writer: a full result page into the report (the page flow, with the
   // ReportSwitch on).
   void (*capture_page)(Driftdet& dd);
+  // Whoever takes a comparison's results as data: each item the run reports, in the run's
+  // order, before it is drawn. None from the menu. With it and the ReportSwitch off, a full
+  // page begins afresh without asking to continue: nobody is reading the screen.
+  std::function<void(const compare::ReportedItem& item)> reported_item;
 };
 
 struct Driftdet {
-  Driftdet(pc::Pc& pc_, Hooks hooks_) : pc(pc_), hooks(hooks_) {}
+  Driftdet(pc::Pc& pc_, Hooks hooks_) : pc(pc_), hooks(std::move(hooks_)) {}
   Driftdet(const Driftdet&) = delete;
   Driftdet& operator=(const Driftdet&) = delete;
 

@@ -115,21 +115,37 @@ void finish_reference_file(data_area::Driftdet& dd) {
   data_area::return_to_menu();
 }
 
-[[noreturn]] void begin(data_area::Driftdet& dd) {
+void open_the_listing(data_area::Driftdet& dd) {
+  dd.command.create.creating_reference = true;
   dd.report_switch = false;
   if (!open_listing(dd)) listing_unfound(dd);
   if (check_open_listing(dd) != ListingVerdict::Listing) not_a_listing(dd);
   get_listing_stamp(dd);
-  choose_reference_name(dd);
+}
+
+// Once the reference file is created: its lines, the file on the disk, the listing deleted.
+void write_reference(data_area::Driftdet& dd) {
   compare::show_result_header(dd);
   copy_listing(dd);
   finish_reference_file(dd);
   // The listing is still open for reading; the next menu cycle closes it.
   dd.command.create.listing_deleted = delete_listing(dd);
+}
+
+[[noreturn]] void begin(data_area::Driftdet& dd) {
+  open_the_listing(dd);
+  choose_reference_name(dd);
+  write_reference(dd);
   show_done(dd, dd.command.create.listing_deleted);
 }
 
 }  // namespace
+
+void make_reference(data_area::Driftdet& dd, std::uint16_t number, pc::Replacing replacing) {
+  open_the_listing(dd);
+  create_numbered_reference(dd, number, replacing);
+  write_reference(dd);
+}
 
 void create_reference(data_area::Driftdet& dd) {
   for (;;) {

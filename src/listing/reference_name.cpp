@@ -101,6 +101,14 @@ void set_reference_number(data_area::Driftdet& dd, std::uint16_t number) {
   rewrite_digits(dd);
 }
 
+void create_numbered_reference(data_area::Driftdet& dd, std::uint16_t number,
+                               pc::Replacing replacing) {
+  set_reference_number(dd, number);
+  build_reference_name(dd);
+  dd.files.output_fill = 0;
+  create_reference_output(dd, dd.searched_file_name, replacing, next_free_name(dd));
+}
+
 void choose_reference_name(data_area::Driftdet& dd) {
   for (;;) {
     dd.files.output_fill = 0;

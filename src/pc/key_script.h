@@ -1,5 +1,5 @@
-// A front end without a terminal, for tests, benchmarks and the one-shot commands: keys come
-// from a script, the bell is counted.
+// A front end without a terminal, for tests and benchmarks: keys come from a script, the bell
+// is counted.
 //
 // Checks can stand between the keys; each runs when the program waits for the key after it,
 // so it sees the screen exactly as the program left it. A script that runs dry while the

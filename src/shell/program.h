@@ -1,7 +1,6 @@
 // DRIFTDET as a whole: start-up, the menu cycle and exit.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "pc/pc.h"
@@ -24,9 +23,5 @@ std::unique_ptr<data_area::Driftdet> make_data_area(pc::Pc& pc);
 void start_up(data_area::Driftdet& dd);
 
 [[noreturn]] void exit_program(data_area::Driftdet& dd);
-
-// The program's own memory block after start-up shrinks it: prefix, code, the data area and
-// a 512-byte stack, in paragraphs.
-std::uint32_t program_paragraphs();
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "data_area/start_up.h"
 #include "support/driftdet_rig.h"
 #include "support/screen.h"
 
@@ -43,11 +44,11 @@ struct WithMemory : test::ShellTest {
 };
 
 struct JustEnoughMemory : WithMemory {
-  JustEnoughMemory() : WithMemory(shell::program_paragraphs() + BlocksParagraphs) {}
+  JustEnoughMemory() : WithMemory(data_area::program_paragraphs() + BlocksParagraphs) {}
 };
 
 struct OneParagraphShort : WithMemory {
-  OneParagraphShort() : WithMemory(shell::program_paragraphs() + BlocksParagraphs - 1) {}
+  OneParagraphShort() : WithMemory(data_area::program_paragraphs() + BlocksParagraphs - 1) {}
 };
 
 struct LittleMemory : WithMemory {

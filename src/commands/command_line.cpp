@@ -1,0 +1,180 @@
+#include "commands/command_line.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace commands {
+namespace {
+
+using Words = std::span<const char* const>;
+
+UsageError unknown_option(std::string_view option) {
+  return {"unknown option '" + std::string(option) + "'"};
+}
+
+// Options and operands of a command.
+struct Parsed {
+  std::vector<std::string_view> operands;
+  std::vector<std::pair<char, std::string_view>> options;  // letter, value
+  std::optional<UsageError> error;
+  bool help = false;
+};
+
+// The options as getopt_long takes them: bundled letters (-lo FILE), a value joined or apart
+// (-oFILE, -o FILE, --output=FILE, --output FILE), options anywhere until "--". `letters` is
+// getopt's option string without -h; `names` are the long forms, -h's added here.
+Parsed split(Words words, std::string_view letters, std::vector<option> names) {
+  names.push_back({"help", no_argument, nullptr, 'h'});
+  names.push_back({});
+  // A leading ':' tells a missing value from an unknown letter; getopt says nothing itself.
+  const std::string optstring = ":h" + std::string(letters);
+  // getopt_long reorders the pointers, never the words.
+  std::vector<char*> argv{const_cast<char*>("driftdet")};
+  for (const char* word : words) argv.push_back(const_cast<char*>(word));
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size() - 1);
+  Parsed parsed;
+  opterr = 0;
+  optind = 0;  // getopt's state starts afresh for every command line
+  const auto long_name = [&](int letter) {
+    for (const option& name : names) {
+      if (name.name != nullptr && name.val == letter) return "--" + std::string(name.name);
+    }
+    return std::string{};
+  };
+  for (;;) {
+    const int letter = getopt_long(argc, argv.data(), optstring.c_str(), names.data(), nullptr);
+    if (letter == -1) break;
+    const std::string short_form{'-', static_cast<char>(optopt)};
+    if (letter == '?') {
+      // An unknown long option leaves no letter; a known letter here is a long option given
+      // a value it does not take, as a letter alone never is.
+      if (optopt == 0) {
+        const std::string_view word = argv[optind - 1];
+        parsed.error = unknown_option(word.substr(0, word.find('=')));
+      } else if (const std::string name = long_name(optopt); !name.empty()) {
+        parsed.error = UsageError{"option '" + name + "' takes no value"};
+      } else {
+        parsed.error = unknown_option(short_form);
+      }
+      break;
+    }
+    if (letter == ':') {
+      // Only the last word can lack its value.
+      const bool long_form = std::string_view(argv[argc - 1]).starts_with("--");
+      parsed.error =
+          UsageError{"option '" + (long_form ? long_name(optopt) : short_form) + "' needs a value"};
+      break;
+    }
+    if (letter == 'h') {
+      parsed.help = true;
+      continue;
+    }
+    parsed.options.emplace_back(static_cast<char>(letter),
+                                optarg != nullptr ? std::string_view(optarg) : std::string_view{});
+  }
+  for (int i = std::min(optind, argc); i < argc; ++i) parsed.operands.emplace_back(argv[i]);
+  return parsed;
+}
+
+Invocation parse_create(Words words) {
+  const Parsed parsed = split(
+      words,
+      "fn:", {{"force", no_argument, nullptr, 'f'}, {"number", required_argument, nullptr, 'n'}});
+  if (parsed.error) return *parsed.error;
+  if (parsed.help) return ShowHelp{};
+  if (!parsed.operands.empty()) {
+    return UsageError{"create takes no file names ('" + std::string(parsed.operands[0]) + "')"};
+  }
+  CreateCommand command;
+  for (const auto& [letter, value] : parsed.options) {
+    if (letter == 'f') {
+      command.replace = true;
+      continue;
+    }
+    unsigned number = 0;
+    const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (failure != std::errc{} || end != value.data() + value.size() || number < 1 ||
+        number > 65535) {
+      return UsageError{"-n takes a number from 1 to 65535, not '" + std::string(value) + "'"};
+    }
+    command.number = static_cast<std::uint16_t>(number);
+  }
+  return command;
+}
+
+Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words) {
+  const bool changed = mode == compare::CompareMode::Changed;
+  std::vector<option> names{{"output", required_argument, nullptr, 'o'}};
+  if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
+  const Parsed parsed = split(words, changed ? "o:" : "lo:", std::move(names));
+  if (parsed.error) return *parsed.error;
+  if (parsed.help) return ShowHelp{};
+  if (parsed.operands.size() != 2) {
+    return UsageError{std::string(name) + " takes two files, OLDER and NEWER"};
+  }
+  CompareCommand command{mode, false, std::string(parsed.operands[0]),
+                         std::string(parsed.operands[1])};
+  for (const auto& [letter, value] : parsed.options) {
+    if (letter == 'l') command.locations_only = true;
+    if (letter == 'o') command.report = value;
+  }
+  if (command.report.empty()) return UsageError{"the report file name is empty"};
+  return command;
+}
+
+}  // namespace
+
+Invocation parse_command_line(std::span<const char* const> args) {
+  if (args.empty()) return FullScreen{};
+  const std::string_view first = args[0];
+  const Words rest = args.subspan(1);
+  if (first == "-h" || first == "--help") return ShowHelp{};
+  if (first == "-V" || first == "--version") return ShowVersion{};
+  if (first == "create") return parse_create(rest);
+  if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
+  if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
+  if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
+  if (first.starts_with('-')) return unknown_option(first);
+  return UsageError{"unknown command '" + std::string(first) + "'"};
+}
+
+std::string usage_text() {
+  return "Usage: driftdet [create [-n N] [-f] | new|missing|changed [-l] OLDER NEWER "
+         "[-o REPORT]]\n";
+}
+
+std::string help_text() {
+  return "Usage: driftdet\n"
+         "       driftdet create [-n N] [-f]\n"
+         "       driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]\n"
+         "Without arguments: the full-screen program, in the current directory.\n"
+         "\n"
+         "  create   turn DIR_FILS.LST of the current directory into DDn.REF (the C command)\n"
+         "           and print its name; the listing is deleted\n"
+         "    -n, --number=N  the number n (default: the lowest whose DDn.REF does not exist)\n"
+         "    -f, --force     replace an existing DDn.REF\n"
+         "  new      locations and files in NEWER that OLDER lacks\n"
+         "  missing  locations and files in OLDER that NEWER lacks\n"
+         "    -l, --locations-only  locations only\n"
+         "  changed  files in the same location of both with another size, date or time\n"
+         "           OLDER and NEWER: listings or reference files, any paths\n"
+         "    -o, --output=REPORT  write the report to REPORT (without it, or with -o -: to\n"
+         "                         standard output)\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "Short options may be bundled (-lo REPORT); a value follows its option joined or as the\n"
+         "next word (-oREPORT, --output REPORT); options go before, between or after the files,\n"
+         "and -- ends them.\n"
+         "\n"
+         "The report holds exactly what the R command writes. The totals go to standard\n"
+         "error. Exit status of new, missing and changed: 0 nothing found, 1 something found,\n"
+         "2 trouble (the message names the file); of create: 0 made, 2 trouble.\n";
+}
+
+}  // namespace commands

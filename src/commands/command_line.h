@@ -1,0 +1,44 @@
+// DRIFTDET's command line: nothing (the full-screen program), a command for scripts, or help.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "data_area/compare_run.h"
+
+namespace commands {
+
+struct FullScreen {};
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+  std::string message;
+};
+
+// driftdet create [-n N] [-f]
+struct CreateCommand {
+  std::optional<std::uint16_t> number;  // none: the lowest whose DDn.REF does not exist
+  bool replace = false;
+};
+
+// driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]
+struct CompareCommand {
+  compare::CompareMode mode = compare::CompareMode::New;
+  bool locations_only = false;
+  std::string older, newer;
+  std::string report = "-";  // "-": standard output
+};
+
+using Invocation =
+    std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand, CompareCommand>;
+
+// `args` without the program name.
+Invocation parse_command_line(std::span<const char* const> args);
+
+std::string help_text();
+std::string usage_text();
+
+}  // namespace commands

@@ -1,0 +1,213 @@
+// What goes wrong reaches standard error as one line naming the file and the reason, with
+// status 2; a usage error adds the usage line. Files as real host situations, faults through
+// the virtual DOS.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/command_line.h"
+#include "one_shot_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pc::DosCall;
+
+struct Fault {
+  DosCall call;
+  unsigned nth;
+};
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string err;  // standard error, whole
+  std::function<void(const test::TempDir&)> prepare = {};
+  std::optional<Fault> fault = {};
+  std::function<void(const test::TempDir&)> check = {};  // what is left on disk
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string Usage = commands::usage_text();
+
+// The demo's two references and its listing in the directory.
+void demo_files(const test::TempDir& dir) {
+  for (const char* name : {"DD1.REF", "DD2.REF", "DIR_FILS.LST"}) {
+    fs::copy_file(fs::path(DRIFTDET_DEMO_DIR) / name, dir / name);
+  }
+}
+
+std::string demo(const char* name) {
+  std::ifstream in(fs::path(DRIFTDET_DEMO_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A location of more files than the program's start-up table holds, and the same location empty.
+void big_location(const test::TempDir& dir) {
+  std::string older = "Directory of C:\\BIG\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    older += "F" + std::to_string(100000 + i) + "  DAT             1 01-02-99  3:04p\r\n";
+  }
+  dir.write("BIG.REF", older);
+  dir.write("EMPTY.REF", "Directory of C:\\BIG\r\n");
+}
+
+void listing_kept_and_no_reference(const test::TempDir& dir) {
+  EXPECT_EQ(dir.read("DIR_FILS.LST"), demo("DIR_FILS.LST"));
+  EXPECT_FALSE(dir.exists("DD3.REF"));
+}
+
+class CommandError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CommandError, IsOneLineAndStatus2) {
+  const ErrorCase& c = GetParam();
+  test::TempDir dir;
+  demo_files(dir);
+  if (c.prepare) c.prepare(dir);
+  pc::FaultPlan faults;
+  if (c.fault) faults.fail(c.fault->call, c.fault->nth);
+  const test::Shot shot = test::run_shot(dir, c.args, faults);
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_EQ(shot.err, c.err);
+  EXPECT_EQ(dir.read("DD1.REF"), demo("DD1.REF")) << "an input was changed";
+  if (c.check) c.check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandError,
+    ::testing::Values(
+        ErrorCase{"MissingFile",
+                  {"new", "NOSUCH.REF", "DD2.REF"},
+                  "driftdet: NOSUCH.REF: No such file or directory\n"},
+        ErrorCase{"MissingFolder",
+                  {"changed", "DD1.REF", "gone/DD2.REF"},
+                  "driftdet: gone/DD2.REF: No such file or directory\n"},
+        ErrorCase{"DirectoryGiven",
+                  {"missing", "DD1.REF", "snap"},
+                  "driftdet: snap: Is a directory\n",
+                  [](const test::TempDir& d) { fs::create_directory(d / "snap"); }},
+        ErrorCase{
+            "FifoGiven",
+            {"new", "fifo", "DD2.REF"},
+            "driftdet: fifo: not a regular file\n",
+            [](const test::TempDir& d) { ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0); }},
+        ErrorCase{"UnknownOption",
+                  {"new", "-x", "DD1.REF", "DD2.REF"},
+                  "driftdet: unknown option '-x'\n" + Usage},
+        ErrorCase{"UnknownCommand", {"compare"}, "driftdet: unknown command 'compare'\n" + Usage},
+        ErrorCase{"OneFile",
+                  {"new", "DD1.REF"},
+                  "driftdet: new takes two files, OLDER and NEWER\n" + Usage},
+        ErrorCase{"ExistingReferenceWithoutReplace",
+                  {"create", "-n", "2"},
+                  "driftdet: DD2.REF: exists already (-f replaces it)\n",
+                  {},
+                  {},
+                  [](const test::TempDir& d) {
+                    EXPECT_EQ(d.read("DD2.REF"), demo("DD2.REF"));
+                    EXPECT_EQ(d.read("DIR_FILS.LST"), demo("DIR_FILS.LST"));
+                  }},
+        ErrorCase{"NoListing",
+                  {"create"},
+                  "driftdet: DIR_FILS.LST: No such file or directory\n",
+                  [](const test::TempDir& d) { fs::remove(d / "DIR_FILS.LST"); }},
+        ErrorCase{"FullDiskForTheReference",
+                  {"create"},
+                  "driftdet: DD3.REF: write error: No space left on device\n",
+                  {},
+                  Fault{DosCall::Write, 1},
+                  listing_kept_and_no_reference},
+        ErrorCase{"ListingUnreadable",
+                  {"create"},
+                  "driftdet: DIR_FILS.LST: read error: Input/output error\n",
+                  {},
+                  Fault{DosCall::Read, 1},
+                  listing_kept_and_no_reference},
+        ErrorCase{"ReadOnlyReference",
+                  {"create", "-n", "3", "-f"},
+                  "driftdet: DD3.REF: cannot be written: read-only\n",
+                  [](const test::TempDir& d) {
+                    d.write("DD3.REF", "kept");
+                    fs::permissions(d / "DD3.REF", fs::perms::owner_read);
+                  },
+                  {},
+                  [](const test::TempDir& d) { EXPECT_EQ(d.read("DD3.REF"), "kept"); }},
+        ErrorCase{"FullDiskForTheReport",
+                  {"new", "DD1.REF", "DD2.REF", "-o", "out.txt"},
+                  "driftdet: out.txt: write error: No space left on device\n",
+                  {},
+                  Fault{DosCall::Write, 1}},
+        ErrorCase{"FullDiskOnStandardOutput",
+                  {"changed", "DD1.REF", "DD2.REF"},
+                  "driftdet: standard output: write error: No space left on device\n",
+                  {},
+                  Fault{DosCall::Write, 1}},
+        ErrorCase{"NewerUnreadable",
+                  {"missing", "DD1.REF", "DIR_FILS.LST"},
+                  "driftdet: DIR_FILS.LST: read error: Input/output error\n",
+                  {},
+                  Fault{DosCall::Read, 1}},
+        ErrorCase{
+            "ReportIsAnInput",
+            {"new", "DD1.REF", "DD2.REF", "-o", "same.ref"},
+            "driftdet: same.ref: cannot be written: the same file as DD1.REF\n",
+            [](const test::TempDir& d) { fs::create_hard_link(d / "DD1.REF", d / "same.ref"); }},
+        ErrorCase{
+            "ReportIsALink",
+            {"new", "DD1.REF", "DD2.REF", "-o", "link.txt"},
+            "driftdet: link.txt: cannot be written: a symbolic link, which is never "
+            "written through\n",
+            [](const test::TempDir& d) { fs::create_symlink("elsewhere.txt", d / "link.txt"); },
+            {},
+            [](const test::TempDir& d) { EXPECT_FALSE(d.exists("elsewhere.txt")); }},
+        ErrorCase{"ReportFolderMissing",
+                  {"new", "DD1.REF", "DD2.REF", "-o", "out/r.txt"},
+                  "driftdet: out/r.txt: cannot be written: No such file or directory\n"},
+        ErrorCase{"ReportCreateRefused",
+                  {"new", "DD1.REF", "DD2.REF", "-o", "out.txt"},
+                  "driftdet: out.txt: cannot be written: access denied\n",
+                  {},
+                  Fault{DosCall::Create, 1}},
+        ErrorCase{"ReportCommitFails",
+                  {"changed", "DD1.REF", "DD2.REF", "-o", "out.txt"},
+                  "driftdet: out.txt: could not be put on the disk: Input/output error\n",
+                  {},
+                  Fault{DosCall::Commit, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No DOS call failed: the program's own message says what stopped the run. The location outgrows
+// the table only when no extended memory can be had.
+TEST(CommandError, TableOverflowIsTrouble) {
+  test::TempDir dir;
+  demo_files(dir);
+  big_location(dir);
+  commands::Context context;
+  context.pc.extended_kib = 0;
+  const test::Shot shot = test::run_shot(dir, {"new", "BIG.REF", "EMPTY.REF"}, {}, context);
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_EQ(shot.err, "driftdet: the run stopped at \"Over 4,500 (apx) files in a dir.\"\n");
+  EXPECT_EQ(shot.out, "");
+}
+
+TEST(CommandError, NotEnoughMemoryIsTrouble) {
+  test::TempDir dir;
+  demo_files(dir);
+  commands::Context context;
+  context.pc.free_paragraphs = 0x1000;
+  const test::Shot shot = test::run_shot(dir, {"changed", "DD1.REF", "DD2.REF"}, {}, context);
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_EQ(shot.err, "driftdet: not enough memory\n");
+  EXPECT_EQ(shot.out, "");
+}
+
+}  // namespace
