@@ -64,6 +64,41 @@ void check_file_line(const std::string& line, const ShortKey& key) {
   FUZZ_CHECK(text[0] != ' ' && text[1] != 'i' && text[1] != 'o', "the line is read as a file");
 }
 
+// The entries as the previous snapshot of their directory, and every third of them deleted: the
+// others keep their keys, and no key of a deleted one is given out.
+void check_kept_keys(const std::vector<scantree::Entry>& entries, scantree::KeyScratch& scratch) {
+  scantree::PreviousDirectory previous;
+  std::vector<scantree::Entry> kept;
+  std::set<ShortKey> deleted;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const scantree::Entry& e = entries[i];
+    std::string written;
+    scantree::append_listed_name(written, e.name);
+    if (!e.show_long_name) written = scantree::dotted_83_name({e.key.data(), e.key.size()});
+    previous.add(e.key, written, false, e.show_long_name);
+    if (i % 3 == 0) {
+      deleted.insert(e.key);
+    } else {
+      kept.push_back(e);
+    }
+  }
+  previous.seal();
+  const std::vector<scantree::Entry> before = kept;
+  scantree::assign_short_keys(kept, scratch, &previous);
+  std::set<ShortKey> keys;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    check_key(kept[i].key);
+    FUZZ_CHECK(keys.insert(kept[i].key).second, "kept keys are unique");
+    std::string written;
+    scantree::append_listed_name(written, kept[i].name);
+    // Names written alike ('?' for what a line cannot hold) are told apart by their order alone.
+    if (written.find(scantree::UnsafeByte) == std::string::npos) {
+      FUZZ_CHECK(kept[i].key == before[i].key, "a file keeps its key");
+      FUZZ_CHECK(!deleted.contains(kept[i].key), "a deleted file's key goes to no other");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries[i].kind = is_directory[i] ? scantree::EntryKind::Directory : scantree::EntryKind::File;
     if (is_directory[i]) dirs.push_back(static_cast<std::uint32_t>(i));
   }
-  std::vector<std::uint32_t> scratch;
+  scantree::KeyScratch scratch;
   scantree::assign_short_keys(entries, scratch);
   std::set<ShortKey> keys;
   for (const scantree::Entry& e : entries) {
@@ -129,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_file_line(line, e.key);
   }
+
+  check_kept_keys(entries, scratch);
 
   std::string pool;
   scantree::order_subdirectories(entries, dirs, pool);

@@ -42,6 +42,10 @@ void append_cp437(std::string& out, std::string_view name) {
   convert(name, [&out](char c) { out.push_back(c); });
 }
 
+void append_listed_name(std::string& out, std::string_view name) {
+  append_cp437(out, name);
+}
+
 std::size_t cp437_length(std::string_view name) {
   std::size_t n = 0;
   convert(name, [&n](char) { ++n; });

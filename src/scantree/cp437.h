@@ -15,6 +15,9 @@ inline constexpr char UnsafeByte = '?';
 // name can never end a line, split a path or steer the screen.
 void append_cp437(std::string& out, std::string_view name);
 
+// Appends a file's real name as a file line writes it after the time.
+void append_listed_name(std::string& out, std::string_view name);
+
 // Number of bytes append_cp437 would write for `name`.
 std::size_t cp437_length(std::string_view name);
 

@@ -56,7 +56,9 @@ struct DirectoryReader::Scratch {
   std::string written;      // sub-directory names as written in Locations
   std::vector<std::uint32_t> dirs;
   std::vector<std::uint32_t> files;
-  std::vector<std::uint32_t> keys;
+  KeyScratch keys;
+  PreviousDirectory previous;
+  std::string previous_text;
   std::string match_path;
   LocalTimeCache times;
 
@@ -71,6 +73,8 @@ struct DirectoryReader::Scratch {
     dirs = {};
     files = {};
     keys = {};
+    previous = {};
+    previous_text = {};
   }
 };
 
@@ -152,7 +156,12 @@ DirectoryBlock DirectoryReader::Reading::run() {
   read_entries(*dir,
                self.st_dev == settings_.listing_device && self.st_ino == settings_.listing_inode);
   std::span<Entry> entries(scratch_.entries);
-  assign_short_keys(entries, scratch_.keys);
+  PreviousDirectory* previous = nullptr;
+  if (settings_.previous != nullptr) {
+    settings_.previous->read_location(location_, scratch_.previous, scratch_.previous_text);
+    previous = &scratch_.previous;
+  }
+  assign_short_keys(entries, scratch_.keys, previous);
   scratch_.dirs.clear();
   scratch_.files.clear();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "scantree/directory_block.h"
 #include "scantree/exclude_rules.h"
+#include "scantree/previous_snapshot.h"
 #include "scantree/work_pool.h"
 
 namespace scantree {
@@ -27,6 +28,8 @@ struct ReadSettings {
   ino_t listing_inode = 0;
   std::string listing_name;
   std::string temp_name;
+  // Where the files' keys of the last snapshot are found; none for keys by the rules alone.
+  const PreviousSnapshot* previous = nullptr;
 };
 
 class DirectoryReader {

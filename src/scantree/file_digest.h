@@ -13,13 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "scantree/line_fields.h"
+
 // OpenSSL's digest types, declared here so that users of this header need not include OpenSSL.
 struct evp_md_st;
 struct evp_md_ctx_st;
 
 namespace scantree {
 
-inline constexpr std::size_t DigestDigits = 16;
 using DigestText = std::array<char, DigestDigits>;
 
 // What the listing recorded of a regular file or a symbolic link.

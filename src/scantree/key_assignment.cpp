@@ -1,59 +1,113 @@
 #include "scantree/key_assignment.h"
 
 #include <algorithm>
-#include <set>
+
+#include "scantree/cp437.h"
 
 namespace scantree {
+namespace {
 
-void assign_short_keys(std::span<Entry> entries, std::vector<std::uint32_t>& scratch) {
-  for (Entry& e : entries) {
-    if (auto key = dos_83_key(e.name)) {
-      e.key = *key;
-      e.show_long_name = !is_exact_83_form(e.name, e.key);
+// Held by the previous snapshot, by a kept key or by an alias given out: no other name takes it.
+constexpr std::uint32_t Reserved = KeyTable::Empty - 1;
+
+void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+}
+
+// Gives entries the keys `previous` lists them under; marks them in scratch.kept.
+void keep_previous_keys(std::span<Entry> entries, KeyScratch& scratch,
+                        PreviousDirectory& previous) {
+  std::vector<std::uint32_t>& later = scratch.later;
+  later.clear();
+  const auto keep = [&](std::uint32_t i, const std::optional<ShortKey>& key) {
+    if (!key) return false;
+    entries[i].key = *key;
+    scratch.kept[i] = 1;
+    return true;
+  };
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    scratch.written.clear();
+    append_listed_name(scratch.written, entries[i].name);
+    // Names written alike (a '?' for what a line cannot hold) are looked up in byte order of
+    // the real names, so that which of them keeps a key does not depend on the directory's order.
+    if (scratch.written.find(UnsafeByte) != std::string::npos) {
+      later.push_back(i);
     } else {
-      e.key = alias_key(e.name, 1);
-      e.show_long_name = true;
+      keep(i, previous.claim(scratch.written));
+    }
+  }
+  sort_by_name(later, entries);
+  for (std::uint32_t i : later) {
+    scratch.written.clear();
+    append_listed_name(scratch.written, entries[i].name);
+    keep(i, previous.claim(scratch.written));
+  }
+  // Then the files listed by their 8.3 name alone, under any spelling of it.
+  later.clear();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (!scratch.kept[i] && dos_83_key(entries[i].name)) later.push_back(i);
+  }
+  sort_by_name(later, entries);
+  for (std::uint32_t i : later) {
+    keep(i, previous.claim_short(dotted_83_name({entries[i].key.data(), KeyWidth})));
+  }
+}
+
+}  // namespace
+
+void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDirectory* previous) {
+  for (Entry& e : entries) e.key = natural_key(e.name);
+  const bool with_previous = previous != nullptr && !previous->empty();
+  scratch.kept.assign(with_previous ? entries.size() : 0, 0);
+  KeyTable& table = scratch.table;
+  table.reset(entries.size() + (with_previous ? previous->keys().size() : 0));
+  if (with_previous) {
+    std::vector<ShortKey>& naturals = scratch.naturals;
+    naturals.clear();
+    for (const Entry& e : entries) naturals.push_back(e.key);
+    keep_previous_keys(entries, scratch, *previous);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      // A key the previous snapshot listed twice is kept by the first only.
+      if (scratch.kept[i] && !table.insert(entries[i].key, Reserved).second) {
+        scratch.kept[i] = 0;
+        entries[i].key = naturals[i];
+      }
+    }
+    for (const ShortKey& key : previous->keys()) table.insert(key, Reserved);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      if (scratch.kept[i]) table.insert(naturals[i], Reserved);
     }
   }
 
-  // Sorted by key, then name: a clash shows as neighbours, the first of them keeps the key.
-  scratch.resize(entries.size());
-  for (std::uint32_t i = 0; i < scratch.size(); ++i) scratch[i] = i;
-  std::sort(scratch.begin(), scratch.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Entry& x = entries[a];
-    const Entry& y = entries[b];
-    if (x.key != y.key) return x.key < y.key;
-    return x.name < y.name;
-  });
-  std::vector<std::uint32_t> losers;
-  for (std::size_t i = 1; i < scratch.size(); ++i) {
-    if (entries[scratch[i]].key == entries[scratch[i - 1]].key) losers.push_back(scratch[i]);
+  // The first in byte order of the names of each natural key keeps it, unless it is reserved.
+  std::vector<std::uint32_t>& losers = scratch.losers;
+  losers.clear();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (with_previous && scratch.kept[i]) continue;
+    const auto [holder, added] = table.insert(entries[i].key, i);
+    if (added) continue;
+    if (*holder == Reserved) {
+      losers.push_back(i);
+    } else if (entries[i].name < entries[*holder].name) {
+      losers.push_back(*holder);
+      *holder = i;
+    } else {
+      losers.push_back(i);
+    }
   }
-  if (losers.empty()) return;
-
-  std::vector<ShortKey> taken;
-  taken.reserve(scratch.size());
-  for (std::uint32_t i : scratch) {
-    if (taken.empty() || taken.back() != entries[i].key) taken.push_back(entries[i].key);
-  }
-  std::sort(losers.begin(), losers.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
-  // The keys given out here kept apart from the sorted natural ones, so that a directory of
-  // many clashing names costs no more than sorting them.
-  std::set<ShortKey> given;
+  sort_by_name(losers, entries);
   for (std::uint32_t i : losers) {
     Entry& e = entries[i];
     for (std::uint32_t number = 2; number <= MaxAliasNumber; ++number) {
       const ShortKey candidate = alias_key(e.name, number);
-      if (std::binary_search(taken.begin(), taken.end(), candidate) || given.contains(candidate)) {
-        continue;
+      if (table.insert(candidate, Reserved).second) {
+        e.key = candidate;
+        break;
       }
-      given.insert(candidate);
-      e.key = candidate;
-      e.show_long_name = true;
-      break;
     }
   }
+  for (Entry& e : entries) e.show_long_name = !is_exact_83_form(e.name, e.key);
 }
 
 }  // namespace scantree

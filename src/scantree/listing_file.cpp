@@ -113,8 +113,12 @@ void ListingFile::commit() {
     return;
   }
   if (::fsync(fd_) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
+  // The copy keeps the temporary locked until it is renamed, so that another scan's clean-up
+  // never takes it for a leftover.
+  const int locked = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   const int fd = fd_;
-  fd_ = -1;
+  fd_ = locked;
+  if (locked < 0) throw FatalError(describe("cannot write", temp_path_, errno));
   if (::close(fd) != 0) throw FatalError(describe("cannot write", temp_path_, errno));
   std::lock_guard lock(state_mutex_);
   if (removed_) throw FatalError("interrupted");

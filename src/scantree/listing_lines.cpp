@@ -27,7 +27,7 @@ void append_long_name(std::string& out, std::size_t line_start, std::string_view
                       std::size_t max_length = MaxLineLength) {
   if (long_name.empty()) return;
   out.push_back(' ');
-  append_cp437(out, long_name);
+  append_listed_name(out, long_name);
   if (out.size() - line_start > max_length) out.resize(line_start + max_length);
 }
 

@@ -27,6 +27,11 @@ std::string help_text() {
          "      --digest             add the first 16 hex digits of each file's SHA-256\n"
          "      --exclude=PATTERN    leave out what matches PATTERN (repeatable)\n"
          "      --exclude-from=FILE  leave out what matches a pattern of FILE\n"
+         "      --names-from=FILE    files keep the short names FILE (a listing or reference)\n"
+         "                           gave them; default: the newest DD*.REF beside the\n"
+         "                           listing\n"
+         "      --fresh-names        give short names by the rules alone, from no previous\n"
+         "                           snapshot\n"
          "  -h, --help               show this help and exit\n"
          "  -V, --version            show the version and exit\n"
          "\n"
@@ -35,6 +40,10 @@ std::string help_text() {
          "is a regular file that may be written: a symbolic link, FIFO, device, directory\n"
          "or read-only file under its name is refused. Snapshot files beside the listing\n"
          "(DIR_FILS.LST, DD*.REF) are never listed.\n"
+         "\n"
+         "A file keeps the 8.3 name it had in the previous snapshot of the same place, so\n"
+         "that comparisons follow files when siblings come and go; other files get names\n"
+         "that no file of the previous snapshot had there.\n"
          "\n"
          "A PATTERN without '/' is matched against every name, one with '/' against the\n"
          "path from DIR; '*', '?' and [...] match within a name, '**' any number of names,\n"
@@ -84,6 +93,15 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
       o.output = arg.substr(2);
     } else if (arg == "--digest") {
       o.digest = true;
+    } else if (arg == "--fresh-names") {
+      o.fresh_names = true;
+    } else if (arg == "--names-from") {
+      if (i + 1 >= args.size()) return usage_error("option '--names-from' needs a file");
+      o.names_from = args[++i];
+      if (o.names_from.empty()) return usage_error("the previous snapshot's name is empty");
+    } else if (arg.starts_with("--names-from=")) {
+      o.names_from = arg.substr(13);
+      if (o.names_from.empty()) return usage_error("the previous snapshot's name is empty");
     } else if (arg == "--exclude" || arg == "--exclude-from") {
       const bool file = arg == "--exclude-from";
       if (i + 1 >= args.size()) {
@@ -105,6 +123,9 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
     if (!o.exclude_files.empty() && o.exclude_files.back().empty()) {
       return usage_error("the pattern file name is empty");
     }
+  }
+  if (o.fresh_names && !o.names_from.empty()) {
+    return usage_error("--fresh-names and --names-from exclude each other");
   }
   return parsed;
 }

@@ -15,7 +15,10 @@ struct Options {
   std::string output = DefaultListing;
   bool cross_filesystems = false;
   bool quiet = false;
-  bool digest = false;                     // a content digest on every file line
+  bool digest = false;       // a content digest on every file line
+  std::string names_from;    // the previous snapshot whose keys files keep; empty: the newest
+                             // DD*.REF beside the listing
+  bool fresh_names = false;  // keys by the rules alone, from no previous snapshot
   std::vector<std::string> excludes;       // patterns of what to leave out
   std::vector<std::string> exclude_files;  // files of such patterns
 };

@@ -50,12 +50,14 @@ void Progress::clear_locked() {
   write_stderr("\r\033[K");
 }
 
-std::string summary_line(const ScanCounts& counts, const std::string& listing) {
+std::string summary_line(const ScanCounts& counts, const std::string& listing,
+                         const std::string& previous) {
   std::string note;
   if (counts.snapshots > 0) {
     note = "scantree: left out " + counted(counts.snapshots, "snapshot file", "snapshot files") +
            " of the listing's directory (listings, DD*.REF)\n";
   }
+  if (!previous.empty()) note += "scantree: short names kept from " + previous + "\n";
   std::string line = "scantree: " + counted(counts.directories, "directory", "directories") + ", " +
                      counted(counts.files, "file", "files") + ", " +
                      counted(counts.bytes, "byte", "bytes") +

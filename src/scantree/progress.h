@@ -60,7 +60,9 @@ class Progress {
 };
 
 // "scantree: 12 directories, 345 files, 6,789 bytes listed in DIR_FILS.LST" and the counts of
-// what was left out, preceded by a line on the snapshot files not listed, if any.
-std::string summary_line(const ScanCounts& counts, const std::string& listing);
+// what was left out, preceded by a line on the snapshot files not listed and one naming the
+// previous snapshot whose keys the files kept, where there are such.
+std::string summary_line(const ScanCounts& counts, const std::string& listing,
+                         const std::string& previous = {});
 
 }  // namespace scantree

@@ -133,7 +133,8 @@ void Scanner::run(const ScanSettings& settings) {
                      .listing_device = listing_.directory_device(),
                      .listing_inode = listing_.directory_inode(),
                      .listing_name = std::string(listing_.final_name()),
-                     .temp_name = std::string(listing_.temp_name())},
+                     .temp_name = std::string(listing_.temp_name()),
+                     .previous = settings.previous},
         *pool_, readers);
     read_ahead_ = std::make_unique<ReadAhead>(
         *pool_, readers,

@@ -14,6 +14,7 @@
 #include "scantree/directory_reader.h"
 #include "scantree/exclude_rules.h"
 #include "scantree/listing_file.h"
+#include "scantree/previous_snapshot.h"
 #include "scantree/progress.h"
 #include "scantree/read_ahead.h"
 #include "scantree/work_pool.h"
@@ -25,6 +26,8 @@ struct ScanSettings {
   bool cross_filesystems = false;
   bool digest = false;  // a content digest on every file line
   ExcludeRules exclude;
+  // The snapshot whose keys the files keep, if any.
+  const PreviousSnapshot* previous = nullptr;
 };
 
 using WarningSink = std::function<void(const std::string&)>;

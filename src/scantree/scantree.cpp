@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "scantree/interrupt_guard.h"
 #include "scantree/listing_file.h"
+#include "scantree/previous_snapshot.h"
 #include "scantree/progress.h"
 #include "scantree/scanner.h"
 
@@ -62,6 +64,21 @@ bool current_directory_usable(const Options& options) {
   return true;
 }
 
+// The snapshot whose keys the files keep: the one named, else the newest reference where the
+// listing is written (where DRIFTDET makes references of it), unless fresh names are asked for.
+std::unique_ptr<PreviousSnapshot> previous_snapshot(const Options& options) {
+  if (options.fresh_names) return nullptr;
+  if (!options.names_from.empty()) return std::make_unique<PreviousSnapshot>(options.names_from);
+  const std::string& output = options.output;
+  const auto slash = output.rfind('/');
+  const std::string directory = output == "-" || slash == std::string::npos ? "."
+                                : slash == 0                                ? "/"
+                                             : output.substr(0, slash);
+  const auto newest = newest_reference(directory);
+  if (!newest) return nullptr;
+  return std::make_unique<PreviousSnapshot>(*newest);
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -77,6 +94,8 @@ int run(const Options& options) {
     settings.digest = options.digest;
     for (const std::string& pattern : options.excludes) settings.exclude.add(pattern);
     for (const std::string& file : options.exclude_files) settings.exclude.add_file(file);
+    const std::unique_ptr<PreviousSnapshot> previous = previous_snapshot(options);
+    settings.previous = previous.get();
 
     ListingFile listing(options.output);
     // A listing shown on the terminal leaves no room for a progress line beside it.
@@ -93,7 +112,8 @@ int run(const Options& options) {
 
     const ScanCounts& counts = scanner.counts();
     if (!options.quiet) {
-      const std::string summary = summary_line(counts, options.output);
+      const std::string summary =
+          summary_line(counts, options.output, previous ? previous->path() : std::string());
       (void)!::write(STDERR_FILENO, summary.data(), summary.size());
     }
     return counts.incomplete() ? ExitListedWithWarnings : ExitListed;

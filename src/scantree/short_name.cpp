@@ -88,6 +88,19 @@ bool is_exact_83_form(std::string_view name, const ShortKey& key) {
   return i == name.size();
 }
 
+std::string dotted_83_name(std::string_view key) {
+  std::string name;
+  for (std::size_t i = 0; i < 8 && i < key.size(); ++i) {
+    if (key[i] != ' ') name.push_back(key[i]);
+  }
+  std::string extension;
+  for (std::size_t i = 9; i < KeyWidth && i < key.size(); ++i) {
+    if (key[i] != ' ') extension.push_back(key[i]);
+  }
+  if (!extension.empty()) name += "." + extension;
+  return name;
+}
+
 std::uint16_t name_hash(std::string_view name) {
   // FNV-1a, folded to 16 bits.
   std::uint32_t h = 2166136261u;

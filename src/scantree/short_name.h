@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace scantree {
@@ -35,6 +36,9 @@ inline ShortKey natural_key(std::string_view name) {
   if (auto key = dos_83_key(name)) return *key;
   return alias_key(name, 1);
 }
+
+// The name a key shows: NAME.EXT, or NAME without an extension; blanks left out.
+std::string dotted_83_name(std::string_view key);
 
 // The largest alias number that still fits in eight characters.
 inline constexpr std::uint32_t MaxAliasNumber = 9'999'999;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,6 +33,18 @@ Shot run_shot(const TempDir& cwd, const std::vector<std::string>& args, const pc
   shot.out = streams.read("out");
   shot.err = streams.read("err");
   return shot;
+}
+
+pid_t start_child(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  return child;
+}
+
+int wait_child(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
 }
 
 std::string menu_report(const TempDir& dir, char letter, char option, int older_row,

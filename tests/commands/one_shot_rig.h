@@ -2,6 +2,9 @@
 // with standard output and standard error caught in files; and the same work through the menu.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,14 @@ struct Shot {
 // The command line `args` (without the program name) run with `cwd` as current directory.
 Shot run_shot(const TempDir& cwd, const std::vector<std::string>& args,
               const pc::FaultPlan& faults = {}, commands::Context context = {});
+
+// Starts `body` in a child process, which ends with what `body` returns once everything `body`
+// made is gone (a process killed in it ends there); and waits for it, giving its wait status.
+pid_t start_child(const std::function<int()>& body);
+int wait_child(pid_t child);
+inline int in_child(const std::function<int()>& body) {
+  return wait_child(start_child(body));
+}
 
 // The report that R (with the name MENU.TXT), then the menu letter and its option key, the
 // OLDer and the NEWer pick (by their rows in the picker) write in `dir`.

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/run.h"
 #include "listing_pair.h"
 #include "one_shot_rig.h"
-#include "commands/run.h"
 #include "pc/replacing_file.h"
 #include "support/non_listings.h"
 
@@ -128,15 +128,12 @@ TEST(WholeReports, AKilledRunLeavesTheEarlierOrTheCompleteReport) {
            {DosCall::Write, 1}, {DosCall::Write, 3}, {DosCall::Commit, 1}, {DosCall::Close, 1}}) {
     SCOPED_TRACE(std::string(pc::dos_call_name(moment.call)) + " " + std::to_string(moment.nth));
     dir.write("report.txt", "an earlier report");
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int status = test::in_child([&] {
       pc::FaultPlan faults;
       faults.kill(moment.call, moment.nth);
       (void)test::run_shot(dir, args, faults);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+      return 0;
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(dir.read("report.txt"), "an earlier report");
     EXPECT_EQ(dir.names().size(), 4u);  // the two files, the report, a temporary
@@ -154,19 +151,18 @@ TEST(StartUp, ADeletedCurrentDirectoryIsTrouble) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"create"}, {"new", (gone / "a.ref").string(), (gone / "a.ref").string()}}) {
     SCOPED_TRACE(args[0]);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int status = test::in_child([&] {
       const fs::path here = gone / "here";
       fs::create_directory(here);
-      if (::chdir(here.c_str()) != 0 || ::rmdir(here.c_str()) != 0) ::_exit(100);
+      if (::chdir(here.c_str()) != 0 || ::rmdir(here.c_str()) != 0) return 100;
       commands::Context context;
       context.errors = ::open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       std::vector<const char*> words;
       for (const std::string& arg : args) words.push_back(arg.c_str());
-      ::_exit(commands::run(commands::parse_command_line(words), context));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+      const int code = commands::run(commands::parse_command_line(words), context);
+      ::close(context.errors);
+      return code;
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(streams.read("err"),

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,15 +48,12 @@ Snapshot make_snapshot(std::uint64_t files) {
 // the child ended otherwise.
 bool killed_at(const test::TempDir& dir, const std::vector<std::string>& args, DosCall call,
                unsigned nth) {
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const int status = test::in_child([&] {
     pc::FaultPlan faults;
     faults.kill(call, nth);
     (void)test::run_shot(dir, args, faults);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+    return 0;
+  });
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
@@ -153,20 +151,18 @@ TEST(WholeReferences, CreatesAtOnceNeverShareANumber) {
   const test::TempDir dir;
   dir.write("DIR_FILS.LST", snapshot.listing);
   const test::TempDir streams;
-  std::vector<pid_t> children;
-  for (int n = 0; n < 3; ++n) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+  // Started together, each in a process of its own, then waited for.
+  std::array<pid_t, 3> children{};
+  for (std::size_t n = 0; n < children.size(); ++n) {
+    children[n] = test::start_child([&] {
       const test::Shot shot = test::run_shot(dir, {"create"});
       streams.write("out" + std::to_string(n), shot.out);
-      ::_exit(shot.status);
-    }
-    children.push_back(child);
+      return shot.status;
+    });
   }
   std::vector<std::string> made;
   for (std::size_t n = 0; n < children.size(); ++n) {
-    int status = 0;
-    ::waitpid(children[n], &status, 0);
+    const int status = test::wait_child(children[n]);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 0) made.push_back(streams.read("out" + std::to_string(n)));
   }

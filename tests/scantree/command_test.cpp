@@ -19,55 +19,16 @@
 namespace scantree_test {
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
-struct Result {
-  int status = -1;  // exit status, or -signal
-  std::string out;
-  std::string err;
-};
-
 // Starts scantree with `args` in `cwd`; as root the command runs as nobody, so that file
 // permissions apply to it.
 pid_t start(const std::vector<std::string>& args, const std::string& cwd, const std::string& out,
             const std::string& err, bool drop_root) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    if (drop_root && ::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-      ::_exit(126);
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(SCANTREE_BINARY));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(SCANTREE_BINARY, argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-int wait_for(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return start_program(SCANTREE_BINARY, args, cwd, out, err, drop_root);
 }
 
 Result run_command(const TempTree& tree, const std::vector<std::string>& args,
                    bool drop_root = false) {
-  const std::string out = tree.work() + "/stdout";
-  const std::string err = tree.work() + "/stderr";
-  Result r;
-  r.status = wait_for(start(args, tree.work(), out, err, drop_root));
-  r.out = read_file(out);
-  r.err = read_file(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return r;
+  return run_program(SCANTREE_BINARY, args, tree.work(), tree.work(), drop_root);
 }
 
 TEST(Command, HelpVersionAndUsageErrors) {

@@ -15,7 +15,7 @@ namespace {
 std::map<std::string, std::string> keys_for(const std::vector<std::string>& names) {
   std::vector<Entry> entries(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) entries[i].name = names[i];
-  std::vector<std::uint32_t> scratch;
+  KeyScratch scratch;
   assign_short_keys(entries, scratch);
   std::map<std::string, std::string> keys;
   for (const Entry& e : entries) {
@@ -81,6 +81,77 @@ TEST(KeyAssignment, AddingAFileChangesNoOtherKey) {
     for (const auto& [name, key] : after) all.push_back(key);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "keys must be unique";
+  }
+}
+
+std::string text(const ShortKey& key) {
+  return std::string(key.begin(), key.end());
+}
+
+ShortKey key_of(std::string_view text) {
+  ShortKey key;
+  key.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), KeyWidth), key.begin());
+  return key;
+}
+
+TEST(KeyAssignment, APreviousSnapshotsKeysStayWithTheirFiles) {
+  const std::string long_name(240, 'n');
+  struct Line {
+    std::string key, name;
+    bool long_name = true;
+    bool cut = false;
+  };
+  const struct {
+    const char* what;
+    std::vector<Line> previous;
+    std::vector<std::string> names;  // in the directory's order
+    std::map<std::string, std::string> keys;
+  } cases[] = {
+      {"kept by the long name",
+       {{"MA2D73~2", "makefile"}},
+       {"makefile"},
+       {{"makefile", "MA2D73~2"}}},
+      {"a deleted file's key goes to no new file",
+       {{"MAKEFILE", "Makefile"}},
+       {"makefile"},
+       {{"makefile", text(alias_key("makefile", 2))}}},
+      {"nor to a new one whose own 8.3 name it is",
+       {{"FOO      TXT", "foo.txt"}},
+       {"FOO.TXT"},
+       {{"FOO.TXT", text(alias_key("FOO.TXT", 2))}}},
+      {"kept by the 8.3 name in another spelling",
+       {{"README   TXT", "README.TXT", false}},
+       {"ReadMe.txt"},
+       {{"ReadMe.txt", "README   TXT"}}},
+      {"kept by the part of the name a line had room for",
+       {{"NN0001~1", long_name.substr(0, 200), true, true}},
+       {long_name},
+       {{long_name, "NN0001~1"}}},
+      {"a key listed twice is kept once",
+       {{"AB0001~1", "ab one.txt"}, {"AB0001~1", "ab two.txt"}},
+       {"ab one.txt", "ab two.txt"},
+       {{"ab one.txt", "AB0001~1"}, {"ab two.txt", text(natural_key("ab two.txt"))}}},
+      {"names written alike claim in byte order",
+       {{"A0000~1 TXT", "a?.txt"}},
+       {"a\x02.txt", "a\x01.txt"},
+       {{"a\x01.txt", "A0000~1 TXT"}, {"a\x02.txt", text(natural_key("a\x02.txt"))}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreviousDirectory previous;
+    for (const Line& line : c.previous) {
+      previous.add(key_of(line.key), line.name, line.cut, line.long_name);
+    }
+    previous.seal();
+    std::vector<Entry> entries(c.names.size());
+    for (std::size_t i = 0; i < c.names.size(); ++i) entries[i].name = c.names[i];
+    KeyScratch scratch;
+    assign_short_keys(entries, scratch, &previous);
+    for (const Entry& e : entries) {
+      EXPECT_EQ(text(e.key), text(key_of(c.keys.at(std::string(e.name))))) << e.name;
+      EXPECT_EQ(e.show_long_name, !is_exact_83_form(e.name, e.key)) << e.name;
+    }
   }
 }
 

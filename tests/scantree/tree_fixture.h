@@ -1,6 +1,7 @@
 // A temporary directory tree to scan, and the listing scantree writes for it.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -73,6 +74,24 @@ std::string location_of(std::string_view host_path);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view text);
+
+// What a program run as a command left.
+struct Result {
+  int status = -1;  // exit status, or -signal
+  std::string out;
+  std::string err;
+};
+
+// Starts `binary` with `args` in `cwd`, its standard output and error into the files `out` and
+// `err`; with `drop_root`, as root the program runs as nobody, so that file permissions apply.
+pid_t start_program(const char* binary, const std::vector<std::string>& args,
+                    const std::string& cwd, const std::string& out, const std::string& err,
+                    bool drop_root = false);
+// Its exit status, or minus the signal that ended it.
+int wait_for(pid_t pid);
+// Both, with what the program wrote; `scratch` holds the two files meanwhile.
+Result run_program(const char* binary, const std::vector<std::string>& args, const std::string& cwd,
+                   const std::string& scratch, bool drop_root = false);
 
 }  // namespace scantree_test
 
