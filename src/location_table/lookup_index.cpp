@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "bytes/chunk.h"
 #include "location_table/exact_lookup.h"
@@ -64,15 +65,19 @@ void replace(std::unique_ptr<std::uint64_t[]>& words, std::size_t count) {
   words = std::make_unique_for_overwrite<std::uint64_t[]>(count);
 }
 
-// A used slot holds the upper half of the hash beside the position + 1.
+// A used slot holds the upper 31 bits of the hash, a mark and the position + 1. A key's slot is
+// marked once a second line with that key is seen: then its lines are in the slots of whole
+// lines as well.
+constexpr std::uint64_t TagBits = 0xFFFFFFFE00000000ULL;
+constexpr std::uint64_t SharedKey = std::uint64_t{1} << 32;
 std::uint64_t slot_value(std::uint64_t hash, std::uint32_t start) {
-  return (hash & 0xFFFFFFFF00000000ULL) | (static_cast<std::uint64_t>(start) + 1);
+  return (hash & TagBits) | (static_cast<std::uint64_t>(start) + 1);
 }
 std::uint32_t slot_start(std::uint64_t slot) {
   return static_cast<std::uint32_t>(slot) - 1;
 }
 bool same_tag(std::uint64_t slot, std::uint64_t hash) {
-  return (slot >> 32) == (hash >> 32);
+  return ((slot ^ hash) & TagBits) == 0;
 }
 
 }  // namespace
@@ -121,17 +126,35 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
 
 void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::size_t length) {
   const std::uint8_t* line = table + start;
-  // Only the first line of a key, and the first of identical lines, goes in: a lookup then
-  // finds at most one slot that answers it.
   if (length + 1 >= KeyBytes) {
+    // The first line of each key. A key of one line answers a lookup by itself; for a key of
+    // several, its lines go into the slots of whole lines too, and they answer.
     const std::uint64_t key = key_hash(line);
     std::size_t at = key & slot_mask_;
     for (; key_slots_[at] != 0; at = (at + 1) & slot_mask_) {
       const std::uint64_t slot = key_slots_[at];
       if (same_tag(slot, key) && std::memcmp(table + slot_start(slot), line, KeyBytes) == 0) break;
     }
-    if (key_slots_[at] == 0) key_slots_[at] = slot_value(key, start);
+    const std::uint64_t slot = key_slots_[at];
+    if (slot == 0) {
+      key_slots_[at] = slot_value(key, start);
+      return;
+    }
+    if ((slot & SharedKey) == 0) {
+      key_slots_[at] = slot | SharedKey;
+      const std::uint32_t first = slot_start(slot);
+      const auto* zero =
+          static_cast<const std::uint8_t*>(std::memchr(table + first, 0, built_end_ - first));
+      add_whole_line(table, first, static_cast<std::size_t>(zero - (table + first)));
+    }
   }
+  add_whole_line(table, start, length);
+}
+
+void LookupIndex::add_whole_line(const std::uint8_t* table, std::uint32_t start,
+                                 std::size_t length) {
+  // The first of identical lines: a lookup finds at most one slot that answers it.
+  const std::uint8_t* line = table + start;
   const std::uint64_t whole = line_hash(line, length);
   std::size_t at = whole & slot_mask_;
   for (; line_slots_[at] != 0; at = (at + 1) & slot_mask_) {
@@ -140,10 +163,10 @@ void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::
     // The other line is as long when its zero byte stands at the same place.
     if (same_tag(slot, whole) && other + std::uint64_t{length} < built_end_ &&
         std::memcmp(table + other, line, length + 1) == 0) {
-      break;
+      return;
     }
   }
-  if (line_slots_[at] == 0) line_slots_[at] = slot_value(whole, start);
+  line_slots_[at] = slot_value(whole, start);
 }
 
 LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
@@ -182,26 +205,35 @@ LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint
   if (++misses_ <= ExactMissesPerTable) return exact(table, table_end, line, length);
   if (!built_ || built_end_ != table_end || built_table_ != data) build(table, table_end);
 
-  const std::uint64_t whole = line_hash(line.data(), length);
-  for (std::size_t at = whole & slot_mask_; line_slots_[at] != 0; at = (at + 1) & slot_mask_) {
-    const std::uint64_t slot = line_slots_[at];
-    if (same_tag(slot, whole) && stands_at(slot_start(slot))) {
-      expected_ = slot_start(slot) + static_cast<std::uint32_t>(length + 1);
-      return {.found = true, .name_matched = length + 1 >= KeyBytes};
+  const auto found = [&](std::uint32_t start) {
+    expected_ = start + static_cast<std::uint32_t>(length + 1);
+    return LookupAnswer{.found = true, .name_matched = length + 1 >= KeyBytes};
+  };
+  const auto among_whole_lines = [&]() -> std::optional<std::uint32_t> {
+    const std::uint64_t whole = line_hash(line.data(), length);
+    for (std::size_t at = whole & slot_mask_; line_slots_[at] != 0; at = (at + 1) & slot_mask_) {
+      const std::uint64_t slot = line_slots_[at];
+      if (same_tag(slot, whole) && stands_at(slot_start(slot))) return slot_start(slot);
     }
+    return std::nullopt;
+  };
+  if (length + 1 < KeyBytes) {
+    const auto start = among_whole_lines();
+    return start ? found(*start) : LookupAnswer{};
   }
-  LookupAnswer answer;
-  if (length + 1 < KeyBytes) return answer;
   const std::uint64_t key = key_hash(line.data());
   for (std::size_t at = key & slot_mask_; key_slots_[at] != 0; at = (at + 1) & slot_mask_) {
     const std::uint64_t slot = key_slots_[at];
-    if (same_tag(slot, key) && std::memcmp(data + slot_start(slot), line.data(), KeyBytes) == 0) {
-      answer.name_matched = true;
-      answer.matched_line = slot_start(slot);
-      break;
+    const std::uint32_t first = slot_start(slot);
+    if (!same_tag(slot, key) || std::memcmp(data + first, line.data(), KeyBytes) != 0) continue;
+    if ((slot & SharedKey) == 0) {
+      if (stands_at(first)) return found(first);
+    } else if (const auto start = among_whole_lines()) {
+      return found(*start);
     }
+    return {.found = false, .name_matched = true, .matched_line = first};
   }
-  return answer;
+  return {};
 }
 
 }  // namespace compare

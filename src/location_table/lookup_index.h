@@ -10,10 +10,11 @@
 //     a table where only a file or two changed is never indexed.
 //   - An index of the table's line starts, built once a table has missed more often: each
 //     distinct key (the first 13 bytes of a line of 12 characters or more) with the first line
-//     that has it, and each distinct whole line with where it stands. A lookup reads the slots
-//     under two hashes and nothing else, whatever the lines hold: many lines with one key, or
-//     one line many times over, cost no more than other lines, so no table makes a
-//     comparison cost more than its lines.
+//     that has it; and, for the keys of several lines and for lines too short for a key, each
+//     distinct whole line with where it stands. A lookup reads the slots under one hash or two
+//     and nothing else, whatever the lines hold: many lines with one key, or one line many
+//     times over, cost no more than other lines, so no table makes a comparison cost more
+//     than its lines.
 //
 // Its memory is sized by the lines of a table (32 bytes a line), grows with the largest table
 // indexed so far and is given back by release(); each build clears only what its table needs.
@@ -55,6 +56,7 @@ class LookupIndex {
                      std::span<const std::uint8_t> line, std::size_t length);
   void build(std::span<const std::uint8_t> table, std::uint32_t table_end);
   void add_line(const std::uint8_t* table, std::uint32_t start, std::size_t length);
+  void add_whole_line(const std::uint8_t* table, std::uint32_t start, std::size_t length);
 
   // Open addressing: a hash tag and the line start + 1 in each used slot, 0 in a free one.
   // Keys and whole lines each have `slot_capacity_` slots.
