@@ -2,7 +2,7 @@
 # driftdet-snapshot from the package's files: a wrong setting or argument does nothing and
 # says which (status 2); a first run takes a snapshot of each tree in a state directory named
 # from its path and mails nothing; a tree that does not exist fails with its name (status 1)
-# while the others are still taken.
+# while the others are still taken; one run at a time works in a state directory.
 # Usage: snapshot_settings_test.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/snapshot_rig.sh" "$1"
@@ -68,6 +68,27 @@ done
 [[ "$(ls -A "$state" | wc -l)" == 2 ]] || fail "the state directory holds: $(ls -A "$state")"
 [[ "$(stat -c %a "$state")" == 700 ]] || fail "the state directory is not root's alone"
 [[ -z "$(ls "$mails")" && -z "$out" ]] || fail "the first run sent a mail or printed: $out"
+
+# A run while another holds the state directory does nothing; the work files a killed run
+# left are taken away by the next.
+locked=$work/locked
+mkdir -p "$locked/.run.Ab12Cd"
+touch "$locked/.run.Ab12Cd/000001.list"
+settings "DRIFTDET_STATE='$locked'" "DRIFTDET_TREES='$trees/etc'"
+(
+  exec 9<"$locked"
+  flock 9
+  snapshot
+  [[ $status == 1 && "$err" == "driftdet-snapshot: another run holds $locked" ]] ||
+    fail "a run beside another: status $status, $err"
+  exit $failures
+) || failures=$((failures + 1))
+[[ "$(ls -A "$locked")" == .run.Ab12Cd ]] || fail "a run beside another made $(ls -A "$locked")"
+snapshot
+[[ $status == 0 && -f "$locked/$(systemd-escape --path "$trees/etc")/DD1.REF" ]] ||
+  fail "the run after it: status $status, $err"
+[[ "$(ls -A "$locked" | grep -c '^\.run\.')" == 0 ]] ||
+  fail "the work files were left behind: $(ls -A "$locked")"
 
 ((failures == 0)) || exit 1
 echo "PASS: driftdet-snapshot settings and first run"
