@@ -40,20 +40,20 @@ std::string expected_reference(const std::string& listing_text) {
   constexpr std::size_t Piece = 4093;
   std::array<std::uint8_t, Piece> buffer{};
   bytes::ByteMarks marks;
-  std::uint16_t pos = 0, end = 0, line_length = 0;
-  bool last_fill = false;
+  listing::ReadChannel file_state;
+  std::uint16_t line_length = 0;
   std::size_t offset = 0;
   const auto refill = [&] {
     const std::size_t got = std::min(Piece, listing_text.size() - offset);
     std::memcpy(buffer.data(), listing_text.data() + offset, got);
     offset += got;
-    pos = 0;
-    end = static_cast<std::uint16_t>(got);
-    last_fill = got < Piece;
+    file_state.pos = 0;
+    file_state.end = static_cast<std::uint16_t>(got);
+    file_state.last_fill = got < Piece;
     marks.mark(std::span(buffer).first(got));
   };
   refill();
-  const listing::detail::ChannelView channel{buffer, marks, pos, end, last_fill, line_length};
+  const listing::detail::ChannelView channel{buffer, marks, file_state, line_length};
   std::array<std::uint8_t, listing::LineBufferBytes> line{};
   std::string reference;
   while (listing::detail::read_channel_line(line, true, channel, refill)) {

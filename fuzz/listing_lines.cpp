@@ -39,21 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::uint8_t, 512> buffer{};
   const std::size_t buffer_size = (flags & 4) != 0 ? buffer.size() : piece;
   bytes::ByteMarks marks;
-  std::uint16_t pos = 0, end = 0, line_length = 0;
-  bool last_fill = false;
+  listing::ReadChannel file_state;
+  std::uint16_t line_length = 0;
   std::size_t offset = 0;
   const auto refill = [&] {
     const std::size_t got = std::min(piece, file.size() - offset);
     std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), got, buffer.begin());
     offset += got;
-    pos = 0;
-    end = static_cast<std::uint16_t>(got);
-    last_fill = got < piece;
+    file_state.pos = 0;
+    file_state.end = static_cast<std::uint16_t>(got);
+    file_state.last_fill = got < piece;
     marks.mark(std::span(buffer).first(got));
   };
   refill();
-  const listing::detail::ChannelView channel{
-      std::span(buffer.data(), buffer_size), marks, pos, end, last_fill, line_length};
+  const listing::detail::ChannelView channel{std::span(buffer.data(), buffer_size), marks,
+                                             file_state, line_length};
 
   std::array<std::uint8_t, LineBufferBytes> line{};
   std::size_t lines = 0;

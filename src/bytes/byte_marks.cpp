@@ -4,12 +4,10 @@
 #include <cstring>
 
 #include "bytes/chunk.h"
+#include "bytes/line_ends.h"
 
 namespace bytes {
 namespace {
-
-constexpr std::uint8_t Lf = 0x0A;
-constexpr std::uint8_t Cr = 0x0D;
 
 struct BlockMarks {
   std::uint64_t lfs = 0;

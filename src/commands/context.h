@@ -7,6 +7,7 @@
 
 #include "pc/faults.h"
 #include "pc/pc.h"
+#include "pc/write_all.h"
 
 namespace commands {
 
@@ -24,9 +25,6 @@ std::string current_directory(const Context& context);
 
 // A host path as given, taken from the current directory when it is relative.
 std::string host_path(const Context& context, const std::string& given);
-
-// Writes all of `text`; false when the descriptor takes no more.
-bool write_all(int fd, std::string_view text);
 
 // "driftdet: " and the message, on its own line of the error stream.
 void complain(const Context& context, const std::string& message);

@@ -109,7 +109,7 @@ int run_create(const CreateCommand& command, const Context& context) {
     complain(context, outcome.trouble->message());
     return outcome.status;
   }
-  (void)write_all(context.output, outcome.reference + "\n");
+  (void)pc::write_all(context.output, outcome.reference + "\n");
   if (!outcome.listing_deleted) {
     complain(context, std::string(listing::ListingName) + " could not be deleted");
   }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "bytes/grouped_number.h"
 #include "commands/context.h"
 
 namespace commands {
@@ -15,9 +16,7 @@ constexpr std::size_t LineWidth = 79;   // fits the narrowest terminal without w
 constexpr std::string_view Prefix = "driftdet: ";
 
 std::string grouped(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  return std::string(bytes::grouped_number(n).view());
 }
 
 }  // namespace
@@ -57,12 +56,12 @@ void Progress::tick() {
   // Blanks wipe what a longer line before left; no terminal control is needed.
   if (width < shown_width_) line.append(shown_width_ - width, ' ');
   shown_width_ = width;
-  (void)write_all(errors_, "\r" + line);
+  (void)pc::write_all(errors_, "\r" + line);
 }
 
 void Progress::wipe() {
   if (shown_width_ == 0) return;
-  (void)write_all(errors_, "\r" + std::string(shown_width_, ' ') + "\r");
+  (void)pc::write_all(errors_, "\r" + std::string(shown_width_, ' ') + "\r");
   shown_width_ = 0;
 }
 

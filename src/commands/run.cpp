@@ -43,7 +43,7 @@ int run(const Invocation& invocation, const Context& context) {
   }
   if (const auto* error = std::get_if<UsageError>(&invocation)) {
     complain(context, error->message);
-    (void)write_all(context.errors, usage_text());
+    (void)pc::write_all(context.errors, usage_text());
     return ExitTrouble;
   }
   const std::string text = std::holds_alternative<ShowHelp>(invocation) ? help_text()
@@ -51,7 +51,7 @@ int run(const Invocation& invocation, const Context& context) {
                                ? "driftdet " DRIFTDET_VERSION "\n"
                                : "";
   if (text.empty()) return ExitTrouble;  // the full-screen program is not run from here
-  return write_all(context.output, text) ? ExitNothing : ExitTrouble;
+  return pc::write_all(context.output, text) ? ExitNothing : ExitTrouble;
 }
 
 }  // namespace commands

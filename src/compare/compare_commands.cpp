@@ -114,10 +114,10 @@ void run_comparison(data_area::Driftdet& dd) {
 
 void compare_named_files(data_area::Driftdet& dd) {
   // The menu cycle closes whatever is open, so no path here closes a file itself.
-  dd.files.searched_handle = open_selected_file(dd, dd.searched_file_name);
-  dd.files.searched_open = true;
-  dd.files.scanned_handle = open_selected_file(dd, dd.scanned_file_name);
-  dd.files.scanned_open = true;
+  dd.files.search.handle = open_selected_file(dd, dd.searched_file_name);
+  dd.files.search.open = true;
+  dd.files.list.handle = open_selected_file(dd, dd.scanned_file_name);
+  dd.files.list.open = true;
   dd.summary_pending = true;
   show_result_header(dd);
   listing::fill_search_buffer(dd);

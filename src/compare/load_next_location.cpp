@@ -51,7 +51,7 @@ struct PieceHeader {
 
 std::optional<PieceHeader> header_in_piece(const data_area::Driftdet& dd) {
   const std::uint8_t* piece = dd.search_buffer.data();
-  const std::size_t end = dd.files.search_end;
+  const std::size_t end = dd.files.search.end;
   const bytes::ByteMarks& marks = dd.search_marks;
   // The first mark from `at` on before `limit`, or limit.
   const auto first_mark = [](auto window, std::size_t at, std::size_t limit) {
@@ -63,7 +63,7 @@ std::optional<PieceHeader> header_in_piece(const data_area::Driftdet& dd) {
     return limit;
   };
   PieceHeader header;
-  for (std::size_t at = dd.files.search_pos; at < end;) {
+  for (std::size_t at = dd.files.search.pos; at < end;) {
     const std::size_t lf =
         first_mark([&](std::size_t from) { return marks.lfs_from(from); }, at, end);
     if (lf == end) return std::nullopt;
@@ -127,14 +127,14 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
     }
     if (run.pending_location[0] != 0) run.searched_location = run.pending_location;
     SearchedBlock& block = run.searched_block;
-    block = {.fill = dd.files.search_fills, .begin = dd.files.search_pos};
+    block = {.fill = dd.files.search.fills, .begin = dd.files.search.pos};
     if (run.searched_end == SearchedEnd::Reading) {
       if (const auto header = header_in_piece(dd)) {
         block.kept = true;
         block.deferred = true;
         block.end = header->begin;
         block.entries = header->entries;
-        dd.files.search_pos = header->begin;
+        dd.files.search.pos = header->begin;
         listing::read_searched_line(dd);  // whole in the piece: no refill
         take_next_location(dd);
         if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
@@ -142,7 +142,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       }
     }
     for (;;) {
-      const std::uint16_t line_begin = dd.files.search_pos;
+      const std::uint16_t line_begin = dd.files.search.pos;
       if (!listing::read_searched_line(dd)) {
         block.kept = false;
         if (run.searched_end != SearchedEnd::Exhausted) {
@@ -159,7 +159,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
         continue;
       }
       block.end = line_begin;
-      block.kept = block.fill == dd.files.search_fills;
+      block.kept = block.fill == dd.files.search.fills;
       take_next_location(dd);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
       // The SearchedFile's first header: lines before it are dropped, and it is loaded next.
@@ -172,17 +172,17 @@ void load_deferred_lines(data_area::Driftdet& dd) {
   SearchedBlock& block = dd.command.run.searched_block;
   if (!block.deferred) return;
   block.deferred = false;
-  const std::uint16_t resume = dd.files.search_pos;
-  dd.files.search_pos = block.begin;
+  const std::uint16_t resume = dd.files.search.pos;
+  dd.files.search.pos = block.begin;
   // Every line up to the next header stands whole in the piece: nothing is read again.
-  while (dd.files.search_pos < block.end) {
+  while (dd.files.search.pos < block.end) {
     listing::read_searched_line(dd);
     if (listing::classify_line(dd.line_buffer, dd.files.line_length, false) ==
         listing::LineKind::FileEntry) {
       store_line(dd);
     }
   }
-  dd.files.search_pos = resume;
+  dd.files.search.pos = resume;
 }
 
 }  // namespace compare

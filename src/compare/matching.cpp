@@ -39,7 +39,7 @@ bool look_up_file(data_area::Driftdet& dd) {
 bool pass_identical_location(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   const SearchedBlock& block = run.searched_block;
-  if (!block.kept || block.fill != dd.files.search_fills) return false;
+  if (!block.kept || block.fill != dd.files.search.fills) return false;
   const auto bytes = std::span<const std::uint8_t>(dd.search_buffer)
                          .subspan(block.begin, static_cast<std::size_t>(block.end - block.begin));
   if (!listing::skip_scanned_bytes(dd, bytes)) return false;

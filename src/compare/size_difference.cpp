@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bytes/grouped_number.h"
 #include "compare/size_text.h"
 #include "data_area/driftdet.h"
 
@@ -11,7 +12,7 @@ using namespace console::literals;
 }
 
 void print_grouped_number(console::Console& console, std::uint64_t value) {
-  const GroupedNumber number = grouped_number(value);
+  const bytes::GroupedNumber number = bytes::grouped_number(value);
   console.print_glyphs(number.text);
 }
 

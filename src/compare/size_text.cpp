@@ -21,17 +21,4 @@ std::uint64_t parse_size(std::span<const std::uint8_t> field) {
   return value;
 }
 
-GroupedNumber grouped_number(std::uint64_t value) {
-  const console::DecimalDigits digits = console::decimal_digits(value);
-  GroupedNumber number;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < digits.count; ++i) {
-    number.text[out++] = digits.digits[i];
-    // A comma after every digit that leaves a multiple of three digits behind it.
-    const std::size_t behind = digits.count - 1 - i;
-    if (behind > 0 && behind % 3 == 0) number.text[out++] = ',';
-  }
-  return number;
-}
-
 }  // namespace compare

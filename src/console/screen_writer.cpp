@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "bytes/line_ends.h"
 #include "console/decimal_digits.h"
 
 namespace console {
@@ -219,8 +220,8 @@ void Console::set_cursor(std::uint8_t row, std::uint8_t column) {
 void Console::newline() {
   // The console's line feed on the last row (or below it) scrolls the whole screen up.
   const bool scrolls = pc_.video.cursor().row >= LastRow;
-  pc_.dos.char_out(0x0D);
-  pc_.dos.char_out(0x0A);
+  pc_.dos.char_out(bytes::Cr);
+  pc_.dos.char_out(bytes::Lf);
   if (scrolls) rows_run_on_ >>= 1;  // row r + 1 becomes row r; the new bottom row is blank
   const pc::CursorPosition at = pc_.video.cursor();
   set_cursor(at.row, at.column);

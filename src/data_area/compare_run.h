@@ -29,7 +29,7 @@ using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminate
 struct SearchedBlock {
   bool kept = false;
   bool deferred = false;
-  std::uint32_t fill = 0;  // FileState::search_fills while the bytes stand there
+  std::uint32_t fill = 0;  // FileState::search.fills while the bytes stand there
   std::uint16_t begin = 0;
   std::uint16_t end = 0;
   std::uint32_t entries = 0;  // its file lines

@@ -12,25 +12,24 @@ namespace listing {
 // The listing a reference file is made from, in the current directory.
 inline constexpr std::string_view ListingName = "DIR_FILS.LST";
 
+// A file read through a block of memory a piece at a time, and where its reader stands.
+struct ReadChannel {
+  pc::Handle handle = 0;
+  bool open = false;
+  std::uint16_t pos = 0;   // next byte to hand out
+  std::uint16_t end = 0;   // valid bytes from the last fill
+  bool last_fill = false;  // the file has nothing more
+  // Pieces read so far: a position in the block names the same byte only while this stays.
+  std::uint32_t fills = 0;
+};
+
 struct FileState {
   // The list channel: the ScannedFile of a comparison, or DIR_FILS.LST, read through
-  // ListBlock.
-  std::uint16_t list_pos = 0;     // ListPos: next byte to hand out
-  std::uint16_t list_end = 0;     // ListEnd: valid bytes from the last fill
-  bool list_last_fill = false;    // ListLastFill: the file has nothing more
-  pc::Handle scanned_handle = 0;  // ScannedHandle
-  bool scanned_open = false;      // ScannedOpen
-
-  // The search channel: the SearchedFile of a comparison, read through SearchBuffer.
-  std::uint16_t search_count = 0;  // SearchCount: bytes got by the last fill
-  std::uint16_t search_pos = 0;    // SearchPos
-  std::uint16_t search_end = 0;    // SearchEnd
-  bool search_last_fill = false;   // SearchLastFill
-  // Pieces read into SearchBuffer so far: a position there names the same byte only while
-  // this stays the same.
-  std::uint32_t search_fills = 0;
-  pc::Handle searched_handle = 0;  // SearchedHandle
-  bool searched_open = false;      // SearchedOpen
+  // ListBlock (ScannedHandle, ScannedOpen, ListPos, ListEnd, ListLastFill).
+  ReadChannel list;
+  // The search channel: the SearchedFile of a comparison, read through SearchBuffer
+  // (SearchedHandle, SearchedOpen, SearchPos, SearchEnd, SearchLastFill).
+  ReadChannel search;
 
   // The output channel: a reference file or a report, collected in OutputBlock.
   std::uint16_t output_fill = 0;  // OutputFill: bytes waiting

@@ -48,7 +48,7 @@ ListingVerdict check_open_listing(data_area::Driftdet& dd) {
       dd.list_block.first(std::min(dd.list_block.size(), ListingCheckBytes));
   std::size_t got = 0;
   while (got < start.size()) {
-    const auto read = dos.read(dd.files.scanned_handle, start.subspan(got));
+    const auto read = dos.read(dd.files.list.handle, start.subspan(got));
     if (!read) {
       close_scanned_file(dd);
       read_error(dd);
@@ -56,7 +56,7 @@ ListingVerdict check_open_listing(data_area::Driftdet& dd) {
     if (read.value == 0) break;
     got += read.value;
   }
-  if (!dos.seek(dd.files.scanned_handle, 0)) {
+  if (!dos.seek(dd.files.list.handle, 0)) {
     close_scanned_file(dd);
     read_error(dd);
   }

@@ -13,7 +13,7 @@ bool close_if_open(pc::Dos& dos, pc::Handle handle, bool& open) {
 }  // namespace
 
 void close_scanned_file(data_area::Driftdet& dd) {
-  (void)close_if_open(dd.pc.dos, dd.files.scanned_handle, dd.files.scanned_open);
+  (void)close_if_open(dd.pc.dos, dd.files.list.handle, dd.files.list.open);
 }
 
 bool close_output(data_area::Driftdet& dd) {
@@ -21,7 +21,7 @@ bool close_output(data_area::Driftdet& dd) {
 }
 
 void close_searched_file(data_area::Driftdet& dd) {
-  (void)close_if_open(dd.pc.dos, dd.files.searched_handle, dd.files.searched_open);
+  (void)close_if_open(dd.pc.dos, dd.files.search.handle, dd.files.search.open);
 }
 
 void close_channel_files(data_area::Driftdet& dd) {

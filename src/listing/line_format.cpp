@@ -9,7 +9,7 @@ namespace {
 using detail::Blank;
 using detail::Cr;
 using detail::DateColumn;
-constexpr std::uint8_t Lf = 0x0A;
+using detail::Lf;
 // The longest text a line in LineBuffer can have: its end byte takes the last byte.
 constexpr std::size_t BufferTextLimit = LineBufferBytes - 1;
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "bytes/chunk.h"
+#include "bytes/line_ends.h"
 #include "data_area/line_buffer.h"
 
 namespace listing {
@@ -42,7 +43,8 @@ std::size_t line_length(std::span<const std::uint8_t> line);
 
 namespace detail {
 
-inline constexpr std::uint8_t Cr = 0x0D;
+using bytes::Cr;
+using bytes::Lf;
 inline constexpr std::uint8_t Blank = 0x20;
 // Columns 0 to 26 (key, size, blank) stay as the listing has them.
 inline constexpr std::size_t DateColumn = 27;

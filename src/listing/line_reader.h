@@ -9,11 +9,10 @@
 
 #include "bytes/byte_marks.h"
 #include "bytes/chunk.h"
+#include "data_area/file_state.h"
 #include "listing/line_format.h"
 
 namespace listing::detail {
-
-inline constexpr std::uint8_t Lf = 0x0A;
 
 // Where the first CR or zero byte stands in the n bytes at p, or n, eight bytes at a time.
 inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
@@ -34,27 +33,25 @@ inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
 struct ChannelView {
   std::span<const std::uint8_t> buffer;
   const bytes::ByteMarks& marks;
-  std::uint16_t& pos;
-  std::uint16_t& end;
-  bool& last_fill;
+  ReadChannel& file;
   std::uint16_t& line_length;
 };
 
-// The line at channel.pos when the piece holds it whole and its LF stands within the first 256
-// bytes: the common case, with no branch on the line's length but for each 64 bytes. Copies
-// 64 bytes at a time, so the line's text and up to 63 bytes behind its LF land in LineBuffer,
-// where nothing reads behind the LF. False when the line is not so: LineBuffer may then hold
-// some of its bytes, and the general reading starts afresh.
+// The line at the channel's position when the piece holds it whole and its LF stands within the
+// first 256 bytes: the common case, with no branch on the line's length but for each 64 bytes.
+// Copies 64 bytes at a time, so the line's text and up to 63 bytes behind its LF land in
+// LineBuffer, where nothing reads behind the LF. False when the line is not so: LineBuffer may then
+// hold some of its bytes, and the general reading starts afresh.
 inline bool read_marked_line(LineBuffer line, bool keep_cr, ChannelView channel) {
   constexpr std::size_t Window = 64;
   constexpr std::size_t Reach = 256;  // the bytes a line of LineBuffer can take this way
-  const std::size_t pos = channel.pos;
-  if (pos >= channel.end) return false;
+  const std::size_t pos = channel.file.pos;
+  if (pos >= channel.file.end) return false;
   std::size_t at = 0;
   std::uint64_t lfs = 0;
   for (;;) {
     // Past the piece's end the marks are those of an earlier piece.
-    if (at == Reach || pos + at >= channel.end || pos + at + Window > channel.buffer.size()) {
+    if (at == Reach || pos + at >= channel.file.end || pos + at + Window > channel.buffer.size()) {
       return false;
     }
     for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
@@ -83,7 +80,7 @@ inline bool read_marked_line(LineBuffer line, bool keep_cr, ChannelView channel)
   }
   line[stored] = keep_cr ? Cr : 0;
   line[stored + 1] = Lf;
-  channel.pos = static_cast<std::uint16_t>(pos + lf + 1);
+  channel.file.pos = static_cast<std::uint16_t>(pos + lf + 1);
   channel.line_length = static_cast<std::uint16_t>(length);
   return true;
 }
@@ -102,13 +99,13 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
   if (read_marked_line(line, keep_cr, channel)) return true;
   std::size_t stored = 0;
   for (;;) {
-    if (channel.pos >= channel.end) {
-      if (channel.last_fill) return false;
+    if (channel.file.pos >= channel.file.end) {
+      if (channel.file.last_fill) return false;
       refill();
       continue;
     }
-    const std::uint8_t* from = channel.buffer.data() + channel.pos;
-    const std::size_t available = channel.end - channel.pos;
+    const std::uint8_t* from = channel.buffer.data() + channel.file.pos;
+    const std::size_t available = channel.file.end - channel.file.pos;
     const auto* lf = static_cast<const std::uint8_t*>(std::memchr(from, Lf, available));
     const std::size_t text = lf != nullptr ? static_cast<std::size_t>(lf - from) : available;
     const std::size_t room = LineTextLimit - stored;
@@ -116,10 +113,10 @@ bool read_channel_line(LineBuffer line, bool keep_cr, ChannelView channel, Refil
     std::memcpy(line.data() + stored, from, take);
     stored += take;
     if (lf == nullptr) {
-      channel.pos = channel.end;
+      channel.file.pos = channel.file.end;
       continue;
     }
-    channel.pos = static_cast<std::uint16_t>(channel.pos + text + 1);
+    channel.file.pos = static_cast<std::uint16_t>(channel.file.pos + text + 1);
     if (stored > 0 && line[stored - 1] == Cr) --stored;
     const std::size_t length = find_cr_or_zero(line.data(), stored);  // up to the first end byte
     if (!keep_cr) {

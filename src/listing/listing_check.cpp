@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "bytes/line_ends.h"
+
 namespace listing {
 namespace {
 
 constexpr std::string_view HeadingStart = "Directory of ";
-constexpr std::uint8_t Lf = 0x0A;
+using bytes::Lf;
 
 bool is_drive_letter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

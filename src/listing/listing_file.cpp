@@ -7,7 +7,7 @@
 namespace listing {
 
 void get_listing_stamp(data_area::Driftdet& dd) {
-  const auto stamp = dd.pc.dos.get_stamp(dd.files.scanned_handle);
+  const auto stamp = dd.pc.dos.get_stamp(dd.files.list.handle);
   if (stamp) dd.files.listing_stamp = stamp.value;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "bytes/line_ends.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/channel_errors.h"
@@ -15,8 +16,8 @@
 namespace listing {
 namespace {
 using namespace console::literals;
-constexpr std::uint8_t Cr = 0x0D;
-constexpr std::uint8_t Lf = 0x0A;
+using bytes::Cr;
+using bytes::Lf;
 }  // namespace
 
 void append_output_line(data_area::Driftdet& dd) {
@@ -81,8 +82,8 @@ struct Inputs {
 Inputs open_inputs(data_area::Driftdet& dd) {
   const FileState& files = dd.files;
   Inputs inputs;
-  for (const auto& [handle, open] : {std::pair{files.scanned_handle, files.scanned_open},
-                                     std::pair{files.searched_handle, files.searched_open}}) {
+  for (const auto& [handle, open] : {std::pair{files.list.handle, files.list.open},
+                                     std::pair{files.search.handle, files.search.open}}) {
     if (!open) continue;
     const auto input = dd.pc.dos.file_info(handle);
     if (!input) create_error(dd);

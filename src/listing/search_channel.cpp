@@ -9,23 +9,22 @@ namespace listing {
 void fill_search_buffer(data_area::Driftdet& dd) {
   FileState& files = dd.files;
   const auto got =
-      dd.pc.dos.read(files.searched_handle, std::span(dd.search_buffer).first(SearchPieceBytes));
-  ++files.search_fills;
-  files.search_count = got.value;
-  files.search_pos = 0;
-  files.search_end = files.search_count;
+      dd.pc.dos.read(files.search.handle, std::span(dd.search_buffer).first(SearchPieceBytes));
+  ++files.search.fills;
+  files.search.pos = 0;
+  files.search.end = got.value;
   if (!got) {
-    files.search_count = 0;
+    files.search.end = 0;
     read_error(dd);
   }
-  dd.search_marks.mark(std::span(dd.search_buffer).first(files.search_end));
-  if (got.value < SearchPieceBytes) files.search_last_fill = true;
+  dd.search_marks.mark(std::span(dd.search_buffer).first(files.search.end));
+  if (got.value < SearchPieceBytes) files.search.last_fill = true;
 }
 
 bool read_searched_line(data_area::Driftdet& dd) {
   FileState& files = dd.files;
-  const detail::ChannelView channel{dd.search_buffer, dd.search_marks,        files.search_pos,
-                                    files.search_end, files.search_last_fill, files.line_length};
+  const detail::ChannelView channel{dd.search_buffer, dd.search_marks, files.search,
+                                    files.line_length};
   return detail::read_channel_line(dd.line_buffer, false, channel,
                                    [&dd] { fill_search_buffer(dd); });
 }

@@ -11,6 +11,7 @@
 
 #include "pc/dos_names.h"
 #include "pc/dos_path.h"
+#include "pc/write_all.h"
 
 namespace pc {
 namespace {
@@ -243,16 +244,15 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
     }
     return {0, 0};
   }
-  std::size_t put = 0;
-  while (put < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || put > 0)) {
-      short_because = errno;
-      break;
+  const Written written = write_all(fd, bytes.data(), bytes.size());
+  const std::size_t put = written.count;
+  if (!written) {
+    // A full disk, or trouble after some bytes, is a short count; other trouble a failure.
+    const bool full = written.error == ENOSPC || written.error == EDQUOT || written.error == EFBIG;
+    if (!full && put == 0) {
+      return Result::failure(failed(DosCall::Write, handle, dos_error::WriteFault, written.error));
     }
-    if (n < 0) return Result::failure(failed(DosCall::Write, handle, dos_error::WriteFault, errno));
-    put += static_cast<std::size_t>(n);
+    short_because = written.error;
   }
   OpenFile& file = handles_[handle];
   file.committed = false;

@@ -36,7 +36,7 @@ void add_candidate(std::span<std::uint8_t> catalogue, std::uint16_t& next_record
   const auto record = record_at(catalogue, next_record);
   std::memcpy(record.data(), name.data(), length);
   record[length] = NameEnd;
-  record[length + 1] = 0x0A;
+  record[length + 1] = bytes::Lf;
   record[length + 2] = 0;
   next_record = static_cast<std::uint16_t>(next_record + CandidateRecordBytes);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "bytes/line_ends.h"
+
 namespace data_area {
 struct Driftdet;
 }
@@ -22,7 +24,7 @@ inline constexpr std::size_t CandidateRecordBytes = 15;
 inline constexpr std::size_t ClearedCatalogueBytes = 64000;
 inline constexpr std::size_t CatalogueRecords = 4266;
 inline constexpr std::uint8_t HighlightMark = 0x80;
-inline constexpr std::uint8_t NameEnd = 0x0D;  // CR behind the name
+inline constexpr std::uint8_t NameEnd = bytes::Cr;  // CR LF behind the name
 
 enum class CatalogueResult : std::uint8_t { NoReference, OneReference, SeveralReferences };
 

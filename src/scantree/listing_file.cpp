@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pc/replacing_file.h"
+#include "pc/write_all.h"
 
 namespace scantree {
 namespace {
@@ -91,17 +92,10 @@ std::string_view ListingFile::temp_name() const {
 }
 
 void ListingFile::flush() {
-  const char* data = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FatalError(
-          describe("cannot write", to_stdout() ? "standard output" : temp_path_, errno));
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  const pc::Written written = pc::write_all(fd_, buffer_.data(), buffer_.size());
+  if (!written) {
+    throw FatalError(
+        describe("cannot write", to_stdout() ? "standard output" : temp_path_, written.error));
   }
   buffer_.clear();
 }

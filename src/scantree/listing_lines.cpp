@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "bytes/grouped_number.h"
+#include "bytes/line_ends.h"
 #include "scantree/cp437.h"
 #include "scantree/file_digest.h"
 
 namespace scantree {
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
+using bytes::CrLf;
 constexpr std::size_t SizeWidth = 13;  // columns 13..25
 constexpr std::size_t TimeEnd = 43;    // one past column 42
 
@@ -43,33 +45,20 @@ void append_file_start(std::string& out, const ShortKey& key, std::uint64_t size
 // A count and byte total as DIR writes them; the line keeps a leading blank whatever the
 // numbers, since DRIFTDET skips it by that blank.
 void append_count_line(std::string& out, std::uint64_t files, std::uint64_t bytes) {
-  const std::string count = grouped_number(files);
+  const std::string count(bytes::grouped_number(files).view());
   out.push_back(' ');
   append_padded_left(out, count, 8);
   out.append(" file(s) ");
-  append_padded_left(out, grouped_number(bytes), 14);
+  append_padded_left(out, bytes::grouped_number(bytes).view(), 14);
   out.append(" bytes");
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 }  // namespace
 
-std::string grouped_number(std::uint64_t value) {
-  std::array<char, 32> buffer{};
-  std::size_t at = buffer.size();
-  int digits = 0;
-  do {
-    if (digits > 0 && digits % 3 == 0) buffer[--at] = ',';
-    buffer[--at] = static_cast<char>('0' + value % 10);
-    value /= 10;
-    ++digits;
-  } while (value != 0);
-  return std::string(buffer.data() + at, buffer.size() - at);
-}
-
 std::string size_field(std::uint64_t size, bool* fits) {
   if (fits) *fits = true;
-  std::string grouped = grouped_number(size);
+  std::string grouped(bytes::grouped_number(size).view());
   if (grouped.size() <= SizeWidth) return grouped;
   if (size > LargestListedSize) {
     if (fits) *fits = false;
@@ -81,23 +70,23 @@ std::string size_field(std::uint64_t size, bool* fits) {
 void append_volume_lines(std::string& out, std::uint32_t serial) {
   static constexpr char Hex[] = "0123456789ABCDEF";
   out.append(" Volume in drive C has no label");
-  out.append(LineEnd);
+  out.append(CrLf);
   out.append(" Volume Serial Number is ");
   for (int shift = 28; shift >= 0; shift -= 4) {
     out.push_back(Hex[(serial >> shift) & 0xF]);
     if (shift == 16) out.push_back('-');
   }
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_blank_line(std::string& out) {
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_heading(std::string& out, std::string_view location) {
   out.append(HeadingPrefix);
   out.append(location.substr(0, MaxLocationLength));
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_dot_line(std::string& out, std::string_view dots, const DosStamp& stamp) {
@@ -107,7 +96,7 @@ void append_dot_line(std::string& out, std::string_view dots, const DosStamp& st
   out.append("<DIR>");
   out.append(27 - (out.size() - start), ' ');
   append_stamp(out, stamp);
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
@@ -117,7 +106,7 @@ void append_directory_line(std::string& out, const ShortKey& key, const DosStamp
   out.append("  <DIR>       ");
   append_stamp(out, stamp);
   append_long_name(out, start, long_name);
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
@@ -125,7 +114,7 @@ void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
   const std::size_t start = out.size();
   append_file_start(out, key, size, stamp);
   append_long_name(out, start, long_name);
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
@@ -138,7 +127,7 @@ void append_digested_file_line(std::string& out, const ShortKey& key, std::uint6
   out.append(digest.substr(0, DigestDigits));
   append_long_name(out, start, long_name,
                    MaxLineLength - (DigestDigits - std::min(digest.size(), DigestDigits)));
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes) {
@@ -147,14 +136,14 @@ void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t byt
 
 void append_total_heading(std::string& out) {
   out.append("Total files listed:");
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 void append_free_line(std::string& out, std::uint64_t bytes_free) {
   out.push_back(' ');
-  append_padded_left(out, grouped_number(bytes_free), 31);
+  append_padded_left(out, bytes::grouped_number(bytes_free).view(), 31);
   out.append(" bytes free");
-  out.append(LineEnd);
+  out.append(CrLf);
 }
 
 }  // namespace scantree

@@ -26,9 +26,6 @@ inline constexpr std::size_t MaxLocationLength = MaxLineLength - HeadingPrefix.s
 // The largest size the size field can hold (as plain digits).
 inline constexpr std::uint64_t LargestListedSize = 9'999'999'999'999;
 
-// Decimal digits with a comma every three, e.g. 1,234,567.
-std::string grouped_number(std::uint64_t value);
-
 // The size field of columns 13..25: grouped when that fits, else plain digits. A size too large
 // even for plain digits gets the largest value that fits; `fits` tells which happened.
 std::string size_field(std::uint64_t size, bool* fits = nullptr);

@@ -2,22 +2,19 @@
 
 #include <unistd.h>
 
+#include "bytes/grouped_number.h"
+#include "pc/write_all.h"
 #include "scantree/listing_lines.h"
 
 namespace scantree {
 namespace {
 
 std::string counted(std::uint64_t n, const char* one, const char* many) {
-  return grouped_number(n) + " " + (n == 1 ? one : many);
+  return std::string(bytes::grouped_number(n).view()) + " " + (n == 1 ? one : many);
 }
 
 void write_stderr(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  (void)pc::write_all(STDERR_FILENO, text);
 }
 
 }  // namespace
@@ -69,7 +66,9 @@ std::string summary_line(const ScanCounts& counts, const std::string& listing,
   if (counts.vanished > 0) {
     line += "; " + counted(counts.vanished, "entry", "entries") + " vanished while scanned";
   }
-  if (counts.excluded > 0) line += "; " + grouped_number(counts.excluded) + " excluded by pattern";
+  if (counts.excluded > 0)
+    line +=
+        "; " + std::string(bytes::grouped_number(counts.excluded).view()) + " excluded by pattern";
   if (counts.faults > 0) line += "; " + counted(counts.faults, "warning", "warnings");
   return note + line + "\n";
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "pc/write_all.h"
 #include "scantree/interrupt_guard.h"
 #include "scantree/listing_file.h"
 #include "scantree/previous_snapshot.h"
@@ -22,13 +23,7 @@ namespace {
 constexpr int LargeBlock = 128 * 1024;
 
 void say(const std::string& text) {
-  const std::string line = "scantree: " + text + "\n";
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+  (void)pc::write_all(STDERR_FILENO, "scantree: " + text + "\n");
 }
 
 std::string canonical_directory(const std::string& directory) {
@@ -114,7 +109,7 @@ int run(const Options& options) {
     if (!options.quiet) {
       const std::string summary =
           summary_line(counts, options.output, previous ? previous->path() : std::string());
-      (void)!::write(STDERR_FILENO, summary.data(), summary.size());
+      (void)pc::write_all(STDERR_FILENO, summary);
     }
     return counts.incomplete() ? ExitListedWithWarnings : ExitListed;
   } catch (const FatalError& e) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "pc/write_all.h"
+
 namespace terminal {
 namespace {
 
@@ -39,15 +41,7 @@ State state;
 
 void restore_now() {
   const int which = state.current;
-  const char* bytes = state.sequences[which].data();
-  std::size_t left = state.lengths[which];
-  while (left > 0) {
-    const ssize_t written = write(state.fd, bytes, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    bytes += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  (void)pc::write_all(state.fd, state.sequences[which].data(), state.lengths[which]);
   if (state.modes_saved) tcsetattr(state.fd, TCSANOW, &state.modes);
 }
 

@@ -109,7 +109,7 @@ TEST_F(CompareRun, TheRolesOfTheTwoFiles) {
   // Missing walks the older file and searches the newer.
   EXPECT_EQ(text_of(dd.scanned_file_name), "DD1.REF");
   EXPECT_EQ(text_of(dd.searched_file_name), "DD2.REF");
-  EXPECT_TRUE(dd.files.scanned_open && dd.files.searched_open);
+  EXPECT_TRUE(dd.files.list.open && dd.files.search.open);
 
   test::CompareRig changed;
   changed.write(Older, Newer);

@@ -224,8 +224,8 @@ TEST_F(PageFlow, AFileThatCannotBeOpened) {
   EXPECT_EQ(row(2, {{"Error Opening one of the selected files! ", 0x0C}, {" PRESS A KEY ", 0x70}}),
             "");
   EXPECT_EQ(script.bells(), 1);
-  EXPECT_TRUE(dd.files.searched_open);  // the menu cycle closes it
-  EXPECT_FALSE(dd.files.scanned_open);
+  EXPECT_TRUE(dd.files.search.open);  // the menu cycle closes it
+  EXPECT_FALSE(dd.files.list.open);
   EXPECT_FALSE(dd.summary_pending);
 }
 

@@ -12,11 +12,6 @@ std::uint64_t parse(const std::string& field) {
   return compare::parse_size(bytes);
 }
 
-std::string grouped(std::uint64_t value) {
-  const compare::GroupedNumber number = compare::grouped_number(value);
-  return reinterpret_cast<const char*>(number.text.data());
-}
-
 TEST(ParseSize, Fields) {
   EXPECT_EQ(parse("        54,645 05-31-94"), 54645u);
   EXPECT_EQ(parse("         54645 05-31-94"), 54645u);       // without commas
@@ -29,17 +24,6 @@ TEST(ParseSize, Fields) {
   // Other bytes count by their distance from '0', modulo 256.
   EXPECT_EQ(parse(" 1A"), 10u + ('A' - '0'));
   EXPECT_EQ(parse(" /"), 255u);
-}
-
-TEST(GroupedNumber, Texts) {
-  EXPECT_EQ(grouped(0), "0");
-  EXPECT_EQ(grouped(999), "999");
-  EXPECT_EQ(grouped(1000), "1,000");
-  EXPECT_EQ(grouped(123456), "123,456");
-  EXPECT_EQ(grouped(1234567), "1,234,567");
-  EXPECT_EQ(grouped(4294967295u), "4,294,967,295");
-  EXPECT_EQ(grouped(4294967296u), "4,294,967,296");
-  EXPECT_EQ(grouped(UINT64_MAX), "18,446,744,073,709,551,615");
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ struct ChannelTest : ::testing::Test {
     rig.dir.write("DD1.REF", bytes);
     const auto handle = rig.pc.dos.open("DD1.REF");
     ASSERT_TRUE(handle);
-    dd.files.searched_handle = handle.value;
-    dd.files.searched_open = true;
-    dd.files.search_last_fill = false;
+    dd.files.search.handle = handle.value;
+    dd.files.search.open = true;
+    dd.files.search.last_fill = false;
   }
 
   // Every line the channel delivers, from its first fill on. Each must end with its end
@@ -251,8 +251,8 @@ TEST_F(ChannelTest, ReadErrorOnTheListChannelClosesItsFile) {
     while (listing::read_scanned_line(d, false)) {
     }
   }));
-  EXPECT_FALSE(dd.files.scanned_open);
-  EXPECT_EQ(dd.files.list_end, 0);
+  EXPECT_FALSE(dd.files.list.open);
+  EXPECT_EQ(dd.files.list.end, 0);
   EXPECT_EQ(rig.script.bells(), 1);
 }
 
@@ -270,7 +270,7 @@ TEST_F(ChannelTest, ReadErrorMessageInLightRed) {
   dd.console.set_cursor(0, 0);
   EXPECT_TRUE(rig.left_to_menu([](data_area::Driftdet& d) { listing::fill_search_buffer(d); }));
   EXPECT_TRUE(seen);
-  EXPECT_EQ(dd.files.search_count, 0);
+  EXPECT_EQ(dd.files.search.end, 0);
   EXPECT_EQ(rig.script.bells(), 1);
 }
 

@@ -383,7 +383,7 @@ TEST_F(CreateReferenceTest, ReadErrorHalfWayKeepsTheListingAndDeletesTheUnfinish
   rig.script.key(Space);
   EXPECT_TRUE(run());
   EXPECT_EQ(rig.dir.read("DIR_FILS.LST"), g.listing);
-  EXPECT_FALSE(dd.files.scanned_open);
+  EXPECT_FALSE(dd.files.list.open);
   EXPECT_FALSE(dd.files.output_open);
   EXPECT_FALSE(rig.dir.exists("DD1.REF"));
 }

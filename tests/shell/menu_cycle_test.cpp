@@ -83,10 +83,10 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   auto searched = pc.dos.open("DD2.REF");
   auto output = pc.dos.create("OUT.TXT");
   ASSERT_TRUE(scanned && searched && output);
-  dd.files.scanned_handle = scanned.value;
-  dd.files.scanned_open = true;
-  dd.files.searched_handle = searched.value;
-  dd.files.searched_open = true;
+  dd.files.list.handle = scanned.value;
+  dd.files.list.open = true;
+  dd.files.search.handle = searched.value;
+  dd.files.search.open = true;
   dd.files.output_handle = output.value;
   dd.files.output_open = true;
   dd.files.output_fill = 7;
@@ -101,7 +101,7 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
         // The mode set of the turn blanks the screen in the start-up mode, then the menu.
         EXPECT_EQ(pc.video.video_mode(), dd.saved_video_mode);
         EXPECT_EQ(row_text(video, 17).substr(15), "Report file, create YES");
-        EXPECT_FALSE(dd.files.scanned_open || dd.files.searched_open || dd.files.output_open);
+        EXPECT_FALSE(dd.files.list.open || dd.files.search.open || dd.files.output_open);
         EXPECT_EQ(dd.files.output_fill, 0);
         EXPECT_FALSE(dd.command.line_edit.active);
         EXPECT_EQ(dd.command.line_edit.length, 0);
