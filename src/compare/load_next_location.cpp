@@ -1,8 +1,6 @@
 #include "compare/load_next_location.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -10,6 +8,7 @@
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
+#include "listing/piece_lines.h"
 #include "listing/search_channel.h"
 #include "location_table/exact_lookup.h"
 
@@ -41,51 +40,19 @@ void store_line(data_area::Driftdet& dd) {
   dd.lookup_index.invalidate();
 }
 
-// The first location header from SearchPos on in the piece in SearchBuffer, found as the
-// reader and classify_line would find it, when the piece holds every line up to it and the
-// header itself whole; its file lines before it are counted.
-struct PieceHeader {
-  std::uint16_t begin = 0;
-  std::uint32_t entries = 0;
-};
-
-std::optional<PieceHeader> header_in_piece(const data_area::Driftdet& dd) {
-  const std::uint8_t* piece = dd.search_buffer.data();
+// Where the first location header from SearchPos on starts in the piece in SearchBuffer, when
+// the piece holds every line up to it and the header itself whole.
+std::optional<std::uint16_t> header_in_piece(const data_area::Driftdet& dd) {
   const std::size_t end = dd.files.search.end;
-  const bytes::ByteMarks& marks = dd.search_marks;
-  // The first mark from `at` on before `limit`, or limit.
-  const auto first_mark = [](auto window, std::size_t at, std::size_t limit) {
-    for (; at < limit; at += 64) {
-      if (const std::uint64_t found = window(at); found != 0) {
-        return std::min(limit, at + static_cast<std::size_t>(std::countr_zero(found)));
-      }
-    }
-    return limit;
-  };
-  PieceHeader header;
   for (std::size_t at = dd.files.search.pos; at < end;) {
-    const std::size_t lf =
-        first_mark([&](std::size_t from) { return marks.lfs_from(from); }, at, end);
+    // Only a line with an 'i' in column 1 can head a location.
+    if (at + 1 < end && dd.search_buffer[at + 1] == 'i') {
+      const auto line = listing::piece_line(dd.search_buffer, dd.search_marks, at, end);
+      if (!line) return std::nullopt;
+      if (line->kind == listing::LineKind::LocationHeader) return static_cast<std::uint16_t>(at);
+    }
+    const std::size_t lf = listing::next_lf(dd.search_marks, at, end);
     if (lf == end) return std::nullopt;
-    const std::size_t text_end =
-        first_mark([&](std::size_t from) { return marks.ends_from(from); }, at, lf);
-    const std::size_t length = std::min(text_end - at, listing::LineTextLimit);
-    std::array<std::uint8_t, listing::KindReach> near_end{};
-    const std::uint8_t* text = piece + at;
-    if (at + listing::KindReach > dd.search_buffer.size()) {
-      std::copy(piece + at, piece + dd.search_buffer.size(), near_end.begin());
-      text = near_end.data();
-    }
-    switch (listing::kind_of(text, length)) {
-      case listing::LineKind::LocationHeader:
-        header.begin = static_cast<std::uint16_t>(at);
-        return header;
-      case listing::LineKind::FileEntry:
-        ++header.entries;
-        break;
-      case listing::LineKind::Skip:
-        break;
-    }
     at = lf + 1;
   }
   return std::nullopt;
@@ -132,9 +99,8 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       if (const auto header = header_in_piece(dd)) {
         block.kept = true;
         block.deferred = true;
-        block.end = header->begin;
-        block.entries = header->entries;
-        dd.files.search.pos = header->begin;
+        block.end = *header;
+        dd.files.search.pos = *header;
         listing::read_searched_line(dd);  // whole in the piece: no refill
         take_next_location(dd);
         if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
@@ -155,7 +121,6 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       if (kind == listing::LineKind::Skip) continue;
       if (kind == listing::LineKind::FileEntry) {
         store_line(dd);
-        ++block.entries;
         continue;
       }
       block.end = line_begin;

@@ -4,6 +4,7 @@
 
 #include "data_area/driftdet.h"
 #include "listing/list_channel.h"
+#include "listing/piece_lines.h"
 
 namespace compare {
 namespace {
@@ -36,18 +37,21 @@ bool look_up_file(data_area::Driftdet& dd) {
   return answer.found;
 }
 
-bool pass_identical_location(data_area::Driftdet& dd) {
+void pass_identical_lines(data_area::Driftdet& dd) {
   CompareRun& run = dd.command.run;
   const SearchedBlock& block = run.searched_block;
-  if (!block.kept || block.fill != dd.files.search.fills) return false;
-  const auto bytes = std::span<const std::uint8_t>(dd.search_buffer)
-                         .subspan(block.begin, static_cast<std::size_t>(block.end - block.begin));
-  if (!listing::skip_scanned_bytes(dd, bytes)) return false;
-  if (run.locations_only) return true;  // no file line is looked up
-  std::uint32_t lookups = run.lookup_count + block.entries;
+  if (!block.kept || block.fill != dd.files.search.fills) return;
+  const auto searched =
+      std::span<const std::uint8_t>(dd.search_buffer)
+          .subspan(block.begin, static_cast<std::size_t>(block.end - block.begin));
+  const std::size_t same =
+      listing::whole_lines_in_common(listing::scanned_piece_rest(dd), searched);
+  if (same == 0) return;
+  const std::uint32_t entries = listing::pass_scanned_lines(dd, same);
+  if (run.locations_only) return;  // no file line is looked up
+  std::uint32_t lookups = run.lookup_count + entries;
   for (; lookups >= LookupsPerSpin; lookups -= LookupsPerSpin) dd.console.advance_spinner();
   run.lookup_count = static_cast<std::uint16_t>(lookups);
-  return true;
 }
 
 }  // namespace compare

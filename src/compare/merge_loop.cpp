@@ -17,7 +17,7 @@ void file_entry(data_area::Driftdet& dd) {
   const CompareRun& run = dd.command.run;
   if (run.locations_only) return;
   if (run.searched_block.deferred && !run.location_absent) {
-    // A file line ahead of the ScannedFile's first header: the table is loaded under it.
+    // The first line to look up in this location: the table is loaded under it.
     const auto line = dd.line_buffer;
     const std::uint16_t length = dd.files.line_length;
     load_deferred_lines(dd);
@@ -75,7 +75,7 @@ void merge_loop(data_area::Driftdet& dd) {
         run.location_absent = false;
         switch (compare_locations(dd)) {
           case LocationStanding::Same:
-            if (!pass_identical_location(dd)) load_deferred_lines(dd);
+            pass_identical_lines(dd);
             step = Step::NextLine;
             break;
           case LocationStanding::SearchedFirst:

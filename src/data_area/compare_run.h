@@ -23,16 +23,15 @@ inline constexpr std::size_t LocationBytes = 300;
 using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminated
 
 // The lines of the loaded location as SearchBuffer holds them: from the line behind its header
-// to the next header. Kept only when one piece held them all and the next header, so a scanned
-// location of the very same bytes can be passed over whole; its file lines then go into the
-// table only once a scanned line is to be looked up there (deferred).
+// to the next header. Kept only when one piece held them all and the next header, so that
+// scanned lines of the very same bytes can be passed over; the file lines go into the table
+// only once a scanned line is to be looked up there (deferred).
 struct SearchedBlock {
   bool kept = false;
   bool deferred = false;
   std::uint32_t fill = 0;  // FileState::search.fills while the bytes stand there
   std::uint16_t begin = 0;
   std::uint16_t end = 0;
-  std::uint32_t entries = 0;  // its file lines
 };
 
 // Which file of a run was found with its locations out of the location order.

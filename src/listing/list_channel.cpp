@@ -1,12 +1,11 @@
 #include "listing/list_channel.h"
 
-#include <cstring>
-
 #include "data_area/driftdet.h"
 #include "listing/channel_errors.h"
 #include "listing/file_close.h"
 #include "listing/line_reader.h"
 #include "listing/listing_file.h"
+#include "listing/piece_lines.h"
 
 namespace listing {
 
@@ -43,14 +42,23 @@ bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
                                    [&dd] { fill_list_block(dd); });
 }
 
-bool skip_scanned_bytes(data_area::Driftdet& dd, std::span<const std::uint8_t> bytes) {
+std::span<const std::uint8_t> scanned_piece_rest(const data_area::Driftdet& dd) {
+  return std::span<const std::uint8_t>(dd.list_block)
+      .subspan(dd.files.list.pos, static_cast<std::size_t>(dd.files.list.end - dd.files.list.pos));
+}
+
+std::uint32_t pass_scanned_lines(data_area::Driftdet& dd, std::size_t bytes) {
   FileState& files = dd.files;
-  if (static_cast<std::size_t>(files.list.end - files.list.pos) < bytes.size()) return false;
-  if (std::memcmp(dd.list_block.data() + files.list.pos, bytes.data(), bytes.size()) != 0) {
-    return false;
+  const std::size_t end = files.list.pos + bytes;
+  std::uint32_t entries = 0;
+  for (std::size_t at = files.list.pos; at < end;) {
+    const auto line = piece_line(dd.list_block, dd.list_marks, at, end);
+    if (!line) break;  // not a whole line: left to the reader
+    if (line->kind == LineKind::FileEntry) ++entries;
+    at = line->lf + 1;
+    files.list.pos = static_cast<std::uint16_t>(at);
   }
-  files.list.pos = static_cast<std::uint16_t>(files.list.pos + bytes.size());
-  return true;
+  return entries;
 }
 
 }  // namespace listing

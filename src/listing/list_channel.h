@@ -26,8 +26,11 @@ void fill_list_block(data_area::Driftdet& dd);
 // ends with CR LF, otherwise with a zero byte and LF.
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr);
 
-// Moves the list channel past `bytes` when the piece in ListBlock holds exactly these bytes
-// next; false, with nothing moved, when it does not (or holds fewer).
-bool skip_scanned_bytes(data_area::Driftdet& dd, std::span<const std::uint8_t> bytes);
+// The bytes of the piece in ListBlock from ListPos on.
+std::span<const std::uint8_t> scanned_piece_rest(const data_area::Driftdet& dd);
+
+// Moves the list channel past the whole lines in the next `bytes` bytes of its piece, as
+// reading them would; gives how many of them are file lines.
+std::uint32_t pass_scanned_lines(data_area::Driftdet& dd, std::size_t bytes);
 
 }  // namespace listing
