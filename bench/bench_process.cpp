@@ -33,7 +33,7 @@ Options parse_options(int argc, char** argv, const char* other_usage) {
   if (at >= argc || argv[at][0] == '-') {
     std::fprintf(stderr, "usage: %s [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]\n",
                  argv[0]);
-    std::fprintf(stderr, "       %s %s\n", argv[0], other_usage);
+    if (other_usage != nullptr) std::fprintf(stderr, "       %s %s\n", argv[0], other_usage);
     std::exit(2);
   }
   options.driftdet = std::filesystem::absolute(argv[at++]).string();

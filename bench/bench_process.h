@@ -16,7 +16,8 @@ struct Options {
   int rounds = 3;
   std::vector<std::uint64_t> sizes;  // 100000, 1000000 and 5000000 when none are given
 };
-// Exits with status 2 and a usage line (and `other_usage`, a second form) when it is wrong.
+// Exits with status 2 and a usage line (and `other_usage`, a second form, unless null) when it
+// is wrong.
 Options parse_options(int argc, char** argv, const char* other_usage);
 
 struct Measure {

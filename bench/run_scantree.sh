@@ -3,12 +3,14 @@
 # the peak memory of each, in one run; then scantree --digest beside sha256sum on a tree that
 # holds real content:
 #   bench/run_scantree.sh [BUILD_DIR] [FILES...]      default sizes: 100000 1000000 5000000
+#   ONE_DIRECTORY: sizes of trees that are one directory of files (100000 1000000; "" for none);
 #   ROUNDS: runs of each, the best kept (3); BEFORE: another scantree binary to time beside,
 #   for a before-and-after in one run; DIGEST_FILES and DIGEST_MAX_BYTES size the content
 #   tree (20000 files of up to 200000 bytes). Trees are made under TMPDIR, one at a time.
 # The goals: scantree in at most half the time of
 #   find DIR -printf '%p %s %T@\n' > /dev/null
-# with a few MiB of peak memory at every size, and scantree --digest in less time than
+# with a few MiB of peak memory at every size (at most 64 MiB for one directory of 500,000
+# files, in time linear in its size), and scantree --digest in less time than
 #   find DIR -type f -print0 | xargs -0 sha256sum > /dev/null
 set -euo pipefail
 build=${1:-build}
@@ -16,6 +18,7 @@ shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 5000000)
 rounds=${ROUNDS:-3}
+one_directory=(${ONE_DIRECTORY-100000 1000000})
 before=${BEFORE:-}
 digest_files=${DIGEST_FILES:-20000}
 digest_max=${DIGEST_MAX_BYTES:-200000}
@@ -56,12 +59,13 @@ row() {
   local what=$1 dir=$2
   find "$dir" > /dev/null  # into the caches, so every round reads the same memory
   read -r find_s find_k < <(best find "$dir" -printf '%p %s %T@\n')
-  read -r scan_s scan_k < <(cd "$work" && best "$scantree" --quiet "$dir")
+  read -r scan_s scan_k < <(cd "$work" && best "$scantree" --quiet --fresh-names "$dir")
   local r; r=$(ratio "$scan_s" "$find_s")
   printf '%-16s %8.3f %6s | %9.3f %6s %6s  %-10s' "$what" "$find_s" "$(mib "$find_k")" \
     "$scan_s" "$(mib "$scan_k")" "$r" "$(verdict "$r" "<= 0.5")"
   if [[ -n $before ]]; then
     read -r old_s old_k < <(cd "$work" && best "$before" --quiet -o BEFORE.LST "$dir")
+    rm -f "$work/BEFORE.LST"
     printf ' | %9.3f %6s %6s' "$old_s" "$(mib "$old_k")" "$(ratio "$old_s" "$find_s")"
   fi
   echo
@@ -80,6 +84,19 @@ for files in "${sizes[@]}"; do
   sync  # the new tree on disk first, so that writing it back does not slow the rounds
   row "$(grouped "$files") files" "$work/tree"
   rm -rf "$work/tree" "$work/DIR_FILS.LST"
+  sync
+done
+
+for files in "${one_directory[@]}"; do
+  free=$(df --output=iavail "$work" | tail -1)
+  if ((files + files / 10 > free)); then
+    echo "$(grouped "$files") in one directory: skipped, the file system holds only $free more files"
+    continue
+  fi
+  "$make_tree" --one-directory "$work/flat" "$files" > /dev/null
+  sync
+  row "$(grouped "$files") in 1 dir" "$work/flat"
+  rm -rf "$work/flat" "$work/DIR_FILS.LST"
   sync
 done
 

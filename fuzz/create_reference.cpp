@@ -40,7 +40,7 @@ std::string expected_reference(const std::string& listing_text) {
   constexpr std::size_t Piece = 4093;
   std::array<std::uint8_t, Piece> buffer{};
   bytes::ByteMarks marks;
-  listing::ReadChannel file_state;
+  data_area::ReadChannel file_state;
   std::uint16_t line_length = 0;
   std::size_t offset = 0;
   const auto refill = [&] {

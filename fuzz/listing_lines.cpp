@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::uint8_t, 512> buffer{};
   const std::size_t buffer_size = (flags & 4) != 0 ? buffer.size() : piece;
   bytes::ByteMarks marks;
-  listing::ReadChannel file_state;
+  data_area::ReadChannel file_state;
   std::uint16_t line_length = 0;
   std::size_t offset = 0;
   const auto refill = [&] {

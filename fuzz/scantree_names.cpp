@@ -1,15 +1,19 @@
 // SCANTREE's name code over arbitrary names: 8.3 keys, aliases, the keys of one directory,
 // the names its Locations are written with, and the file lines that carry a long name.
 //
+// Names decode back to what they were, but for control characters ('?').
+//
 // Input: names separated by '/' or zero bytes (the two bytes no Linux name holds); a name's
 // first byte says whether it is a directory (odd) and is not part of the name.
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cp437/listing_text.h"
 #include "fuzz_support.h"
 #include "scantree/cp437.h"
 #include "scantree/key_assignment.h"
@@ -43,14 +47,22 @@ void check_key(const ShortKey& key) {
   }
 }
 
-// What DRIFTDET must never see in a listing line: a line end, a zero, a path separator, or a
-// byte its screen writer acts on.
+// What DRIFTDET must never see in a listing line: a line end, a zero, a path separator.
 void check_listing_bytes(std::string_view text) {
   for (const char c : text) {
     const auto b = static_cast<std::uint8_t>(c);
-    FUZZ_CHECK(b >= 0x20 && b != '\\', "no control byte or backslash is written");
-    FUZZ_CHECK(!((b >= 0xEA && b <= 0xED) || b >= 0xFC), "no screen control byte is written");
+    FUZZ_CHECK(b >= 0x20 && b != 0x7F && b != '\\', "no control byte or backslash is written");
   }
+}
+
+std::string decoded(std::string_view text) {
+  return cp437::listing_text_to_utf8(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool has_control(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F; });
 }
 
 // One line, CR LF at its end and nowhere else, at most 298 characters, read back as a file.
@@ -122,8 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : names) {
     std::string written;
     scantree::append_cp437(written, name);
-    FUZZ_CHECK(written.size() == scantree::cp437_length(name), "cp437_length is what is written");
     check_listing_bytes(written);
+    std::string listed;
+    scantree::append_listed_name(listed, name);
+    check_listing_bytes(listed);
+    if (!has_control(name)) {
+      FUZZ_CHECK(decoded(written) == name, "a name decodes back");
+      FUZZ_CHECK(decoded(listed) == name, "a listed name decodes back");
+    }
 
     if (const auto key = scantree::dos_83_key(name)) {
       check_key(*key);

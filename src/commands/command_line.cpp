@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "pc/option_words.h"
 
 namespace commands {
 namespace {
@@ -32,14 +36,9 @@ Parsed split(Words words, std::string_view letters, std::vector<option> names) {
   names.push_back({});
   // A leading ':' tells a missing value from an unknown letter; getopt says nothing itself.
   const std::string optstring = ":h" + std::string(letters);
-  // getopt_long reorders the pointers, never the words.
-  std::vector<char*> argv{const_cast<char*>("driftdet")};
-  for (const char* word : words) argv.push_back(const_cast<char*>(word));
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(argv.size() - 1);
+  pc::OptionWords argv("driftdet", words);
+  const int argc = argv.argc();
   Parsed parsed;
-  opterr = 0;
-  optind = 0;  // getopt's state starts afresh for every command line
   const auto long_name = [&](int letter) {
     for (const option& name : names) {
       if (name.name != nullptr && name.val == letter) return "--" + std::string(name.name);
@@ -47,7 +46,7 @@ Parsed split(Words words, std::string_view letters, std::vector<option> names) {
     return std::string{};
   };
   for (;;) {
-    const int letter = getopt_long(argc, argv.data(), optstring.c_str(), names.data(), nullptr);
+    const int letter = getopt_long(argc, argv.argv(), optstring.c_str(), names.data(), nullptr);
     if (letter == -1) break;
     const std::string short_form{'-', static_cast<char>(optopt)};
     if (letter == '?') {
@@ -107,8 +106,8 @@ Invocation parse_create(Words words) {
   return command;
 }
 
-Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words words) {
-  const bool changed = mode == compare::CompareMode::Changed;
+Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Words words) {
+  const bool changed = mode == data_area::CompareMode::Changed;
   std::vector<option> names{{"output", required_argument, nullptr, 'o'}};
   if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
   const Parsed parsed = split(words, changed ? "o:" : "lo:", std::move(names));
@@ -127,6 +126,52 @@ Invocation parse_compare(compare::CompareMode mode, std::string_view name, Words
   return command;
 }
 
+// A count of levels or rows; none for anything but decimal digits.
+std::optional<std::uint32_t> count_of(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || failure != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+constexpr int FormatOption = 256;  // --format has no letter
+
+Invocation parse_growth(Words words) {
+  const Parsed parsed = split(words, "d:n:o:",
+                              {{"depth", required_argument, nullptr, 'd'},
+                               {"top", required_argument, nullptr, 'n'},
+                               {"format", required_argument, nullptr, FormatOption},
+                               {"output", required_argument, nullptr, 'o'}});
+  if (parsed.error) return *parsed.error;
+  if (parsed.help) return ShowHelp{};
+  if (parsed.operands.size() != 2) return UsageError{"growth takes two files, OLDER and NEWER"};
+  GrowthCommand command;
+  command.older = parsed.operands[0];
+  command.newer = parsed.operands[1];
+  for (const auto& [letter, value] : parsed.options) {
+    const std::string text(value);
+    if (letter == 'd') {
+      const auto depth = count_of(value);
+      if (!depth) return UsageError{"-d takes a number of levels, not '" + text + "'"};
+      command.options.depth = *depth;
+    } else if (letter == 'n') {
+      const auto top = count_of(value);
+      if (!top) return UsageError{"-n takes a number of rows, not '" + text + "'"};
+      command.options.top = *top;
+    } else if (letter == 'o') {
+      command.output = text;
+    } else if (value == "text" || value == "json") {
+      command.format = value == "json" ? GrowthFormat::Json : GrowthFormat::Text;
+    } else {
+      return UsageError{"--format takes text or json, not '" + text + "'"};
+    }
+  }
+  if (command.output.empty()) return UsageError{"the output file name is empty"};
+  return command;
+}
+
 }  // namespace
 
 Invocation parse_command_line(std::span<const char* const> args) {
@@ -136,22 +181,27 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "-h" || first == "--help") return ShowHelp{};
   if (first == "-V" || first == "--version") return ShowVersion{};
   if (first == "create") return parse_create(rest);
-  if (first == "new") return parse_compare(compare::CompareMode::New, first, rest);
-  if (first == "missing") return parse_compare(compare::CompareMode::Missing, first, rest);
-  if (first == "changed") return parse_compare(compare::CompareMode::Changed, first, rest);
+  if (first == "new") return parse_compare(data_area::CompareMode::New, first, rest);
+  if (first == "missing") return parse_compare(data_area::CompareMode::Missing, first, rest);
+  if (first == "changed") return parse_compare(data_area::CompareMode::Changed, first, rest);
+  if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};
 }
 
 std::string usage_text() {
   return "Usage: driftdet [create [-n N] [-f] | new|missing|changed [-l] OLDER NEWER "
-         "[-o REPORT]]\n";
+         "[-o REPORT]\n"
+         "                | growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]]\n";
 }
 
 std::string help_text() {
   return "Usage: driftdet\n"
          "       driftdet create [-n N] [-f]\n"
          "       driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]\n"
+         "       driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
+         "[-o FILE]\n"
          "Without arguments: the full-screen program, in the current directory.\n"
          "\n"
          "  create   turn DIR_FILS.LST of the current directory into DDn.REF (the C command)\n"
@@ -165,6 +215,15 @@ std::string help_text() {
          "           OLDER and NEWER: listings or reference files, any paths\n"
          "    -o, --output=REPORT  write the report to REPORT (without it, or with -o -: to\n"
          "                         standard output)\n"
+         "  growth   where the space went: per directory the bytes and files of its subtree\n"
+         "           in both, and its new, missing and changed files; the top first, then\n"
+         "           the drifted directories, largest difference first\n"
+         "    -d, --depth=DEPTH  directories at most DEPTH levels below the top (default:\n"
+         "                       all)\n"
+         "    -n, --top=TOP      TOP directories after the top (default 20; 0: all)\n"
+         "    --format=F         text (a table, the default) or json (JSON Lines)\n"
+         "    -o, --output=FILE  write to FILE, whole or not at all (default: standard\n"
+         "                       output)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
@@ -173,8 +232,9 @@ std::string help_text() {
          "and -- ends them.\n"
          "\n"
          "The report holds exactly what the R command writes. The totals go to standard\n"
-         "error. Exit status of new, missing and changed: 0 nothing found, 1 something found,\n"
-         "2 trouble (the message names the file); of create: 0 made, 2 trouble.\n";
+         "error. Exit status of new, missing, changed and growth: 0 nothing found (or\n"
+         "drifted), 1 something found, 2 trouble (the message names the file); of create:\n"
+         "0 made, 2 trouble.\n";
 }
 
 }  // namespace commands

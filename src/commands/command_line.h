@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "commands/growth_command.h"
 #include "data_area/compare_run.h"
 
 namespace commands {
@@ -26,14 +27,17 @@ struct CreateCommand {
 
 // driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]
 struct CompareCommand {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   std::string older, newer;
   std::string report = "-";  // "-": standard output
 };
 
-using Invocation =
-    std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand, CompareCommand>;
+// driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER [-o FILE]
+using commands::GrowthCommand;
+
+using Invocation = std::variant<FullScreen, ShowHelp, ShowVersion, UsageError, CreateCommand,
+                                CompareCommand, GrowthCommand>;
 
 // `args` without the program name.
 Invocation parse_command_line(std::span<const char* const> args);

@@ -10,10 +10,11 @@
 #include <optional>
 #include <utility>
 
+#include "commands/input_file.h"
 #include "commands/no_keys.h"
 #include "commands/run_trouble.h"
 #include "commands/unattended.h"
-#include "listing/listing_check.h"
+#include "commands/whole_file.h"
 #include "listing/snapshot_name.h"
 #include "pc/replacing_file.h"
 
@@ -27,51 +28,6 @@ constexpr const char* NewerName = "NEWER";
 constexpr const char* ReportName = "REPORT";
 
 constexpr std::string_view StandardOutput = "standard output";
-
-// A host descriptor that is closed unless it is handed on.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int fd_ = -1) : fd(fd_) {}
-  Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int release() { return std::exchange(fd, -1); }
-};
-
-struct Input {
-  Descriptor file;
-  ReadFile read;
-  std::string path;
-};
-
-// Opened as the virtual DOS opens a file for reading: a regular file, links followed.
-std::optional<Input> open_input(const Context& context, const std::string& given,
-                                std::optional<Trouble>& trouble) {
-  const std::string path = host_path(context, given);
-  const pc::HostFile opened = pc::open_regular(path, O_RDONLY);
-  struct stat info {};
-  if (opened.fd < 0 || ::fstat(opened.fd, &info) != 0) {
-    if (opened.fd >= 0) ::close(opened.fd);
-    const std::string reason = why_not_readable(path);
-    trouble = Trouble{given, reason.empty() ? "cannot be opened" : reason};
-    return std::nullopt;
-  }
-  return Input{Descriptor(opened.fd), ReadFile{pc::info_of(info), given}, path};
-}
-
-// A file with no location heading near its start (a README, UTF-16 text, random bytes) would
-// compare to nonsense: it is refused before anything is written.
-std::optional<Trouble> no_listing(const Input& input) {
-  const listing::ListingCheck check = listing::check_listing(input.file.fd);
-  if (check.is_listing()) return std::nullopt;
-  if (check.verdict == listing::ListingVerdict::Unreadable) {
-    return Trouble{input.read.shown, "read error: " + std::string(std::strerror(check.error))};
-  }
-  return Trouble{input.read.shown,
-                 "not a listing (" + std::string(listing::describe(check.verdict)) + ")"};
-}
 
 struct Report {
   Descriptor file;  // what the run writes to
@@ -101,28 +57,10 @@ std::optional<Report> open_report(const Context& context, const std::string& giv
     }
     return Report{std::move(out), std::nullopt, std::string(StandardOutput), {}};
   }
-  const std::string path = host_path(context, given);
-  const auto slash = path.find_last_of('/');
-  const std::string name = path.substr(slash + 1);
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  // A report under a snapshot's name would be offered as a snapshot, or replace one.
-  if (listing::is_snapshot_name(name)) {
-    trouble = Trouble{given,
-                      "cannot be written: a report never takes the name of a snapshot file "
-                      "(DD*.REF, DIR_FILS.LST)"};
-    return std::nullopt;
-  }
-  std::array<pc::FileInfo, 2> inputs{};
-  for (std::size_t i = 0; i < reading.size() && i < inputs.size(); ++i) inputs[i] = reading[i].info;
-  // What an earlier run of this report left when it was killed.
-  pc::remove_stale_temporaries(folder,
-                               [&](std::string_view final_name) { return final_name == name; });
-  pc::ReplacingFile whole = pc::ReplacingFile::create(path, pc::Replacing::Allowed, inputs);
-  if (whole.fd() < 0) {
-    const std::string reason = why_not_writable(path, reading);
-    trouble = Trouble{given, "cannot be written: " + (reason.empty() ? "access denied" : reason)};
-    return std::nullopt;
-  }
+  std::optional<pc::ReplacingFile> created = create_output(context, given, reading, trouble);
+  if (!created) return std::nullopt;
+  pc::ReplacingFile whole = std::move(*created);
+  const std::string path = whole.path();
   Descriptor written(::fcntl(whole.fd(), F_DUPFD_CLOEXEC, 0));
   if (written.fd < 0) {
     trouble = Trouble{given, "cannot be written: " + std::string(std::strerror(errno))};
@@ -138,13 +76,13 @@ std::string counted(std::uint32_t n, const char* what) {
 // The counts the totals page shows, in one line.
 std::string totals_line(const CompareCommand& command, const Counts& counts) {
   switch (command.mode) {
-    case compare::CompareMode::Changed:
+    case data_area::CompareMode::Changed:
       return counted(counts.changed, "changed file");
-    case compare::CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       if (command.locations_only) return counted(counts.locations, "missing location");
       return counted(counts.locations, "missing location") + ", " +
              counted(counts.files, "missing file");
-    case compare::CompareMode::New:
+    case data_area::CompareMode::New:
       break;
   }
   if (command.locations_only) return counted(counts.locations, "new location");

@@ -46,7 +46,7 @@ bool replaceable(pc::Dos& dos, const std::string& name) {
 
 // Why the listing was refused, looked at again on the host file for the message.
 std::string why_no_listing(const pc::Dos& dos) {
-  const auto path = dos.host_path(listing::ListingName);
+  const auto path = dos.host_path(data_area::ListingName);
   const pc::HostFile opened = path ? pc::open_regular(*path, O_RDONLY) : pc::HostFile{};
   if (opened.fd < 0) return "not a listing";
   const listing::ListingCheck check = listing::check_listing(opened.fd);
@@ -76,7 +76,7 @@ CreateOutcome create_reference(const CreateCommand& command, const Context& cont
   const CreateResult result = create_unattended(
       pc, *number, command.replace && replaceable(pc.dos, outcome.reference), !command.number);
   if (result.ending == Ending::NotAListing) {
-    outcome.trouble = Trouble{std::string(listing::ListingName),
+    outcome.trouble = Trouble{std::string(data_area::ListingName),
                               why_no_listing(pc.dos) + "; it is kept, and no reference was made"};
     return outcome;
   }
@@ -91,8 +91,8 @@ CreateOutcome create_reference(const CreateCommand& command, const Context& cont
     // The listing and the reference are both read and written under their own names.
     std::array<ReadFile, 1> reading{};
     std::size_t count = 0;
-    if (const auto listing = pc.dos.file_info(listing::ListingName)) {
-      reading[count++] = ReadFile{listing.value, std::string(listing::ListingName)};
+    if (const auto listing = pc.dos.file_info(data_area::ListingName)) {
+      reading[count++] = ReadFile{listing.value, std::string(data_area::ListingName)};
     }
     outcome.trouble = run_trouble(result.ending, pc.dos, {}, std::span(reading).first(count));
     return outcome;
@@ -111,7 +111,7 @@ int run_create(const CreateCommand& command, const Context& context) {
   }
   (void)pc::write_all(context.output, outcome.reference + "\n");
   if (!outcome.listing_deleted) {
-    complain(context, std::string(listing::ListingName) + " could not be deleted");
+    complain(context, std::string(data_area::ListingName) + " could not be deleted");
   }
   return outcome.status;
 }

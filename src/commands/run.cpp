@@ -9,6 +9,8 @@
 
 #include "commands/compare_command.h"
 #include "commands/create_command.h"
+#include "commands/growth_command.h"
+#include "pc/write_all.h"
 
 namespace commands {
 namespace {
@@ -40,6 +42,21 @@ int run(const Invocation& invocation, const Context& context) {
   if (const auto* command = std::get_if<CreateCommand>(&invocation)) {
     const auto at_start = started(context);
     return at_start ? run_create(*command, *at_start) : ExitTrouble;
+  }
+  if (const auto* command = std::get_if<GrowthCommand>(&invocation)) {
+    const auto at_start = started(context);
+    if (!at_start) return ExitTrouble;
+    const GrowthOutcome outcome = run_growth(*command, *at_start);
+    if (outcome.trouble) {
+      complain(context, outcome.trouble->message());
+      return ExitTrouble;
+    }
+    if (const pc::Written written = pc::write_all(context.output, outcome.standard_output);
+        !written) {
+      complain(context, "standard output: " + std::string(std::strerror(written.error)));
+      return ExitTrouble;
+    }
+    return outcome.status;
   }
   if (const auto* error = std::get_if<UsageError>(&invocation)) {
     complain(context, error->message);

@@ -49,7 +49,7 @@ bool ran(Command command) {
 }
 
 // A zero-terminated location text.
-std::string text_of(const compare::LocationText& text) {
+std::string text_of(const data_area::LocationText& text) {
   const auto end = std::ranges::find(text, std::uint8_t{0});
   return std::string(text.begin(), end);
 }
@@ -60,9 +60,9 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
                                     const ItemHook& items) {
   const auto dd = started(pc, items);
   if (!dd) return {Ending::NoMemory};
-  compare::CompareRun& run = dd->command.run;
+  data_area::CompareRun& run = dd->command.run;
   run.compare_mode = order.mode;
-  run.locations_only = order.locations_only && order.mode != compare::CompareMode::Changed;
+  run.locations_only = order.locations_only && order.mode != data_area::CompareMode::Changed;
   if (!store_name(dd->report_path, order.report) ||
       !store_name(compare::older_name_field(*dd), order.older) ||
       !store_name(compare::newer_name_field(*dd), order.newer)) {
@@ -75,11 +75,11 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
   bool completed = ran([&] { compare::compare_named_files(*dd); }) && dd->summary_pending;
   if (completed && dd->report_switch) completed = ran([&] { report::complete_report(*dd); });
   listing::close_channel_files(*dd);
-  if (run.out_of_order != compare::OutOfOrder::None) {
+  if (run.out_of_order != data_area::OutOfOrder::None) {
     // The Missing run walks the OLDer file; the others walk the NEWer.
-    const bool scanned_is_older = order.mode == compare::CompareMode::Missing;
+    const bool scanned_is_older = order.mode == data_area::CompareMode::Missing;
     const bool in_older =
-        (run.out_of_order == compare::OutOfOrder::ScannedFile) == scanned_is_older;
+        (run.out_of_order == data_area::OutOfOrder::ScannedFile) == scanned_is_older;
     return {Ending::OutOfOrder,
             {},
             {in_older, text_of(run.disordered_location), text_of(run.disordered_after)}};
@@ -92,7 +92,7 @@ CreateResult create_unattended(pc::Pc& pc, std::uint16_t number, bool replace,
                                bool take_next_free) {
   const auto dd = started(pc, {});
   if (!dd) return {Ending::NoMemory};
-  listing::CreateState& create = dd->command.create;
+  data_area::CreateState& create = dd->command.create;
   create.take_next_free = take_next_free;
   const bool completed = ran([&] {
     listing::make_reference(*dd, number, replace ? pc::Replacing::Allowed : pc::Replacing::Refused);

@@ -30,7 +30,7 @@ enum class Ending : std::uint8_t {
 using ItemHook = std::function<void(const compare::ReportedItem& item)>;
 
 struct ComparisonOrder {
-  compare::CompareMode mode = compare::CompareMode::New;
+  data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   // Names the virtual DOS opens (older, newer) and creates (report, at most 119 characters;
   // empty: no report).
@@ -54,7 +54,7 @@ struct Disorder {
 struct ComparisonResult {
   Ending ending = Ending::Failed;
   Counts counts;
-  Disorder disorder;  // OutOfOrder
+  Disorder disorder;  // with Ending::OutOfOrder
 };
 
 // One comparison of the named files, as N, M or D with R before it write: the report, when

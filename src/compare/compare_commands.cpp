@@ -50,7 +50,7 @@ void compare_new(data_area::Driftdet& dd) {
 }
 
 void compare_missing(data_area::Driftdet& dd) {
-  dd.command.run.compare_mode = CompareMode::Missing;
+  dd.command.run.compare_mode = data_area::CompareMode::Missing;
   choose_option(
       dd,
       "{CLS}{A70} Missing Files and Locations {A0F}    Note: \"x\" = number (\"DDx.REF\")"
@@ -63,7 +63,7 @@ void compare_missing(data_area::Driftdet& dd) {
 }
 
 void compare_changed(data_area::Driftdet& dd) {
-  dd.command.run.compare_mode = CompareMode::Changed;
+  dd.command.run.compare_mode = data_area::CompareMode::Changed;
   dd.console.print_inline(
       "{CLS}{A5F} Changed files (usually due to modification) {A0E}{NL}{NL}"
       "Current directory MUST have both files (REF/LST) for comparing{NL}{NL}"
@@ -91,17 +91,17 @@ pc::Handle open_selected_file(data_area::Driftdet& dd, std::span<const std::uint
 }
 
 std::span<std::uint8_t> older_name_field(data_area::Driftdet& dd) {
-  if (dd.command.run.compare_mode == CompareMode::Missing) return dd.scanned_file_name;
+  if (dd.command.run.compare_mode == data_area::CompareMode::Missing) return dd.scanned_file_name;
   return dd.searched_file_name;
 }
 
 std::span<std::uint8_t> newer_name_field(data_area::Driftdet& dd) {
-  if (dd.command.run.compare_mode == CompareMode::Missing) return dd.searched_file_name;
+  if (dd.command.run.compare_mode == data_area::CompareMode::Missing) return dd.searched_file_name;
   return dd.scanned_file_name;
 }
 
 void run_comparison(data_area::Driftdet& dd) {
-  picker::PickerState& picker = dd.command.picker;
+  data_area::PickerState& picker = dd.command.picker;
   picker.picking_older = true;
   picker.older_picked = false;
   pick_into(dd, older_name_field(dd));

@@ -27,7 +27,7 @@ using namespace console::literals;
 // The FileEntry in LineBuffer, with its zero byte, at TableEnd. The table grows for a line
 // that does not fit; only when the memory cannot be had does the run end.
 void store_line(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   const std::size_t length = dd.files.line_length;  // of the compacted entry, up to its zero
   if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) {
     table_overflow(dd);
@@ -60,42 +60,44 @@ std::optional<std::uint16_t> header_in_piece(const data_area::Driftdet& dd) {
 
 // The header in LineBuffer becomes PendingLocation.
 void take_next_location(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   if (run.refuse_out_of_order) {
-    LocationText next{};
+    data_area::LocationText next{};
     copy_location(dd.line_buffer, next);
-    check_location_order(dd, run.pending_location, next, OutOfOrder::SearchedFile);
+    check_location_order(dd, run.pending_location, next, data_area::OutOfOrder::SearchedFile);
   }
   copy_location(dd.line_buffer, run.pending_location);
 }
 
-SearchedEnd next_end_state(SearchedEnd state) {
-  return state == SearchedEnd::Reading ? SearchedEnd::LastLoaded : SearchedEnd::Exhausted;
+data_area::SearchedEnd next_end_state(data_area::SearchedEnd state) {
+  return state == data_area::SearchedEnd::Reading ? data_area::SearchedEnd::LastLoaded
+                                                  : data_area::SearchedEnd::Exhausted;
 }
 
 }  // namespace
 
-void copy_location(std::span<const std::uint8_t> line, LocationText& location) {
-  const std::size_t length = text_length(line);
+void copy_location(std::span<const std::uint8_t> line, data_area::LocationText& location) {
+  const std::size_t length = location_table::text_length(line);
   const std::size_t column = listing::LocationColumn;
-  const std::size_t size = length > column ? std::min(length - column, LocationBytes - 1) : 0;
+  const std::size_t size =
+      length > column ? std::min(length - column, data_area::LocationBytes - 1) : 0;
   std::copy_n(line.begin() + static_cast<std::ptrdiff_t>(std::min(column, length)), size,
               location.begin());
   location[size] = 0;
 }
 
 LoadAnswer load_next_location(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   for (;;) {
-    if (run.searched_end == SearchedEnd::Reading) {
+    if (run.searched_end == data_area::SearchedEnd::Reading) {
       run.table_end = 0;
       run.table_filled = false;
       dd.lookup_index.invalidate();
     }
     if (run.pending_location[0] != 0) run.searched_location = run.pending_location;
-    SearchedBlock& block = run.searched_block;
+    data_area::SearchedBlock& block = run.searched_block;
     block = {.fill = dd.files.search.fills, .begin = dd.files.search.pos};
-    if (run.searched_end == SearchedEnd::Reading) {
+    if (run.searched_end == data_area::SearchedEnd::Reading) {
       if (const auto header = header_in_piece(dd)) {
         block.kept = true;
         block.deferred = true;
@@ -111,7 +113,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       const std::uint16_t line_begin = dd.files.search.pos;
       if (!listing::read_searched_line(dd)) {
         block.kept = false;
-        if (run.searched_end != SearchedEnd::Exhausted) {
+        if (run.searched_end != data_area::SearchedEnd::Exhausted) {
           run.searched_end = next_end_state(run.searched_end);
         }
         return LoadAnswer::End;
@@ -134,7 +136,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
 }
 
 void load_deferred_lines(data_area::Driftdet& dd) {
-  SearchedBlock& block = dd.command.run.searched_block;
+  data_area::SearchedBlock& block = dd.command.run.searched_block;
   if (!block.deferred) return;
   block.deferred = false;
   const std::uint16_t resume = dd.files.search.pos;

@@ -27,6 +27,6 @@ void load_deferred_lines(data_area::Driftdet& dd);
 
 // The Location of the LocationHeader in LineBuffer (column 13 to its zero byte) into a
 // location text; a header of 13 characters or fewer has an empty Location.
-void copy_location(std::span<const std::uint8_t> line, LocationText& location);
+void copy_location(std::span<const std::uint8_t> line, data_area::LocationText& location);
 
 }  // namespace compare

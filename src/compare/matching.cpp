@@ -12,8 +12,8 @@ constexpr std::uint16_t LookupsPerSpin = 200;
 }
 
 LocationStanding compare_locations(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
-  if (run.searched_end == SearchedEnd::Exhausted) return LocationStanding::ScannedAbsent;
+  data_area::CompareRun& run = dd.command.run;
+  if (run.searched_end == data_area::SearchedEnd::Exhausted) return LocationStanding::ScannedAbsent;
   const LocationStanding standing = location_order(run.scanned_location, run.searched_location);
   if (standing == LocationStanding::Same) run.location_matched = true;
   if (standing == LocationStanding::SearchedFirst) run.advance_and_retry = true;
@@ -21,7 +21,7 @@ LocationStanding compare_locations(data_area::Driftdet& dd) {
 }
 
 bool look_up_file(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   if (++run.lookup_count == LookupsPerSpin) {
     run.lookup_count = 0;
     dd.console.advance_spinner();
@@ -29,8 +29,8 @@ bool look_up_file(data_area::Driftdet& dd) {
   run.name_matched = false;
   if (!run.table_filled) return false;
   // The reader and classify_line leave the compacted line's length, where its zero byte is.
-  const LookupAnswer answer = dd.lookup_index.look_up(dd.location_table.bytes(), run.table_end,
-                                                      dd.line_buffer, dd.files.line_length);
+  const location_table::LookupAnswer answer = dd.lookup_index.look_up(
+      dd.location_table.bytes(), run.table_end, dd.line_buffer, dd.files.line_length);
   run.name_matched = answer.name_matched;
   // Only a line that was not found is printed, and its size difference read from MatchedLine.
   if (answer.name_matched && !answer.found) run.matched_line = answer.matched_line;
@@ -38,8 +38,8 @@ bool look_up_file(data_area::Driftdet& dd) {
 }
 
 void pass_identical_lines(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
-  const SearchedBlock& block = run.searched_block;
+  data_area::CompareRun& run = dd.command.run;
+  const data_area::SearchedBlock& block = run.searched_block;
   if (!block.kept || block.fill != dd.files.search.fills) return;
   const auto searched =
       std::span<const std::uint8_t>(dd.search_buffer)

@@ -14,7 +14,7 @@ namespace {
 enum class Step : std::uint8_t { Advance, NextLine, Compare };
 
 void file_entry(data_area::Driftdet& dd) {
-  const CompareRun& run = dd.command.run;
+  const data_area::CompareRun& run = dd.command.run;
   if (run.locations_only) return;
   if (run.searched_block.deferred && !run.location_absent) {
     // The first line to look up in this location: the table is loaded under it.
@@ -30,7 +30,7 @@ void file_entry(data_area::Driftdet& dd) {
 }  // namespace
 
 void merge_loop(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   Step step = Step::Advance;
   for (;;) {
     switch (step) {
@@ -58,9 +58,9 @@ void merge_loop(data_area::Driftdet& dd) {
         run.old_loc_shown = false;
         // Before the SearchedFile is read again: both readers share LineBuffer.
         if (run.refuse_out_of_order) {
-          LocationText next{};
+          data_area::LocationText next{};
           copy_location(dd.line_buffer, next);
-          check_location_order(dd, run.scanned_location, next, OutOfOrder::ScannedFile);
+          check_location_order(dd, run.scanned_location, next, data_area::OutOfOrder::ScannedFile);
         }
         copy_location(dd.line_buffer, run.scanned_location);
         if (run.location_matched) {

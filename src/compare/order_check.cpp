@@ -6,9 +6,9 @@
 
 namespace compare {
 
-void check_location_order(data_area::Driftdet& dd, const LocationText& previous,
-                          const LocationText& next, OutOfOrder file) {
-  CompareRun& run = dd.command.run;
+void check_location_order(data_area::Driftdet& dd, const data_area::LocationText& previous,
+                          const data_area::LocationText& next, data_area::OutOfOrder file) {
+  data_area::CompareRun& run = dd.command.run;
   if (!run.refuse_out_of_order) return;
   // As the merge compares a scanned location with a searched one: "searched first" is the
   // next location sorting before the previous one.

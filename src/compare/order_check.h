@@ -13,7 +13,7 @@ namespace compare {
 
 // With RefuseOutOfOrder on: when `next` sorts before `previous`, the run is recorded as out
 // of order in `file` and ends without a summary (does not return). Nothing otherwise.
-void check_location_order(data_area::Driftdet& dd, const LocationText& previous,
-                          const LocationText& next, OutOfOrder file);
+void check_location_order(data_area::Driftdet& dd, const data_area::LocationText& previous,
+                          const data_area::LocationText& next, data_area::OutOfOrder file);
 
 }  // namespace compare

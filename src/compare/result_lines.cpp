@@ -21,29 +21,30 @@ std::span<const std::uint8_t> up_to_zero(std::span<const std::uint8_t> text) {
 
 // A location absent from the other file: New in a New run, Missing in a Missing run.
 void hand_on_location(const data_area::Driftdet& dd) {
-  const CompareRun& run = dd.command.run;
-  dd.hooks.reported_item(
-      {.change = run.compare_mode == CompareMode::Missing ? Change::Missing : Change::New,
-       .type = ItemType::Location,
-       .location = up_to_zero(run.scanned_location)});
+  const data_area::CompareRun& run = dd.command.run;
+  dd.hooks.reported_item({.change = run.compare_mode == data_area::CompareMode::Missing
+                                        ? Change::Missing
+                                        : Change::New,
+                          .type = ItemType::Location,
+                          .location = up_to_zero(run.scanned_location)});
 }
 
 // The scanned line is the NEWer file's in New and Changed runs, the OLDer's in Missing; a
 // changed file's older line is the table's at MatchedLine.
 void hand_on_file(const data_area::Driftdet& dd) {
-  const CompareRun& run = dd.command.run;
+  const data_area::CompareRun& run = dd.command.run;
   const std::span<const std::uint8_t> scanned(dd.line_buffer.data(), dd.files.line_length);
   ReportedItem item{.type = ItemType::File, .location = up_to_zero(run.scanned_location)};
   switch (run.compare_mode) {
-    case CompareMode::New:
+    case data_area::CompareMode::New:
       item.change = Change::New;
       item.newer = scanned;
       break;
-    case CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       item.change = Change::Missing;
       item.older = scanned;
       break;
-    case CompareMode::Changed: {
+    case data_area::CompareMode::Changed: {
       item.change = Change::Changed;
       item.newer = scanned;
       const std::span<const std::uint8_t> table = dd.location_table.bytes();
@@ -60,12 +61,12 @@ void hand_on_file(const data_area::Driftdet& dd) {
 }  // namespace
 
 void report_absent_location(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
-  if (run.compare_mode == CompareMode::Changed) return;
+  data_area::CompareRun& run = dd.command.run;
+  if (run.compare_mode == data_area::CompareMode::Changed) return;
   ++run.location_count;
   if (dd.hooks.reported_item) hand_on_location(dd);
   run.location_shown = true;
-  dd.console.set_text_attribute(LocationAttribute);
+  dd.console.set_text_attribute(data_area::LocationAttribute);
   dd.console.print_inline("{KEEP}"_text);
   dd.console.print_glyphs(run.scanned_location);
   dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
@@ -73,16 +74,16 @@ void report_absent_location(data_area::Driftdet& dd) {
 }
 
 void report_file_line(data_area::Driftdet& dd) {
-  CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   console::Console& c = dd.console;
-  const bool changed_mode = run.compare_mode == CompareMode::Changed;
+  const bool changed_mode = run.compare_mode == data_area::CompareMode::Changed;
   if (run.location_absent) {
     if (changed_mode) return;
     run.name_matched = false;
     if (!run.location_shown) {
       // After a page break: the heading again, not counted again.
       run.location_shown = true;
-      c.set_text_attribute(LocationAttribute);
+      c.set_text_attribute(data_area::LocationAttribute);
       c.print_glyphs(run.scanned_location);
       c.print_inline("{NL}{A0E}{KEEP}"_text);
     }
@@ -94,7 +95,7 @@ void report_file_line(data_area::Driftdet& dd) {
     if (changed_mode && !run.name_matched) return;  // a new file is no changed file
     if (!run.old_loc_shown) {
       run.old_loc_shown = true;
-      c.set_text_attribute(OldLocAttribute);
+      c.set_text_attribute(data_area::OldLocAttribute);
       c.print_inline("Old LOC {KEEP}"_text);
       c.print_glyphs(run.scanned_location);
       c.print_inline("{NL}{A0E}{KEEP}"_text);

@@ -17,7 +17,7 @@ void print_grouped_number(console::Console& console, std::uint64_t value) {
 }
 
 ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
-  const CompareRun& run = dd.command.run;
+  const data_area::CompareRun& run = dd.command.run;
   const std::uint64_t scanned = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
   // The first 30 bytes at MatchedLine; a shorter last line brings bytes behind it along,
   // which the parser never reaches, as the size ends at the blank before the date.

@@ -7,16 +7,13 @@ namespace compare {
 std::uint64_t parse_size(std::span<const std::uint8_t> field) {
   std::size_t at = 0;
   while (at < field.size() && field[at] == ' ') ++at;
-  std::size_t end = at;
-  while (end < field.size() && field[end] != ' ' && field[end] != 0) ++end;
-  // From the last character back to the first; the sums wrap silently.
+  // From the first character on, each one times ten of the value so far: the same sum of
+  // every character times its place value; the sums wrap silently.
   std::uint64_t value = 0;
-  std::uint64_t place = 1;
-  for (std::size_t i = end; i > at; --i) {
-    const std::uint8_t character = field[i - 1];
+  for (; at < field.size() && field[at] != ' ' && field[at] != 0; ++at) {
+    const std::uint8_t character = field[at];
     if (character == ',') continue;
-    value += static_cast<std::uint8_t>(character - '0') * place;
-    place *= 10;
+    value = value * 10 + static_cast<std::uint8_t>(character - '0');
   }
   return value;
 }

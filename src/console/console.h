@@ -44,7 +44,7 @@ struct DigitText {
 
 // What the console reads and writes outside itself, all in the program's data area.
 struct ConsoleLinks {
-  bool& summary_pending;  // SummaryPending, cleared by beep
+  bool& summary_pending;  // cleared by beep
   LineEdit& line_edit;
   DigitText& digit_text;
 };

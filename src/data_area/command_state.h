@@ -10,13 +10,13 @@
 namespace data_area {
 
 struct CommandState {
-  console::LineEdit line_edit;    // LineEditActive, LineEditLength
-  console::DigitText digit_text;  // DigitsToText, DigitTextPos
-  listing::CreateState create;    // CreatingReference
-  compare::CompareRun run;        // CompareMode, LocationsOnly and the state of one run
-  picker::PickerState picker;     // PickingOlder, OlderPicked, TopRecord, ...
+  console::LineEdit line_edit;
+  console::DigitText digit_text;
+  CreateState create;
+  CompareRun run;  // the settings and the state of one comparison run
+  PickerState picker;
   // Each subsystem's per-command state is a member of its own struct type, declared in this
-  // folder in the subsystem's namespace, e.g. the comparison's CompareRun.
+  // folder, e.g. the comparison's CompareRun.
 };
 
 }  // namespace data_area

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace compare {
+namespace data_area {
 
 // New is the zero value, so a cleared CommandState compares New; the create-reference
 // command runs with it too.
@@ -38,25 +38,25 @@ struct SearchedBlock {
 enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
 
 struct CompareRun {
-  CompareMode compare_mode = CompareMode::New;  // CompareMode
-  bool locations_only = false;                  // LocationsOnly: report locations only
+  CompareMode compare_mode = CompareMode::New;
+  bool locations_only = false;  // report locations only
 
-  LocationText scanned_location{};   // ScannedLocation: of the ScannedFile's latest header
-  LocationText searched_location{};  // SearchedLocation: whose file lines are in the table
-  LocationText pending_location{};   // PendingLocation: the SearchedFile's next location
-  SearchedEnd searched_end = SearchedEnd::Reading;  // SearchedEnd
-  bool table_filled = false;                        // TableFilled
-  std::uint32_t table_end = 0;                      // TableEnd: where the next line goes
+  LocationText scanned_location{};   // of the ScannedFile's latest header
+  LocationText searched_location{};  // whose file lines are in the table
+  LocationText pending_location{};   // the SearchedFile's next location
+  SearchedEnd searched_end = SearchedEnd::Reading;
+  bool table_filled = false;
+  std::uint32_t table_end = 0;    // where the next line goes
   bool table_overflowed = false;  // a location outgrew the memory the table can have
 
-  bool location_matched = false;   // LocationMatched
-  bool advance_and_retry = false;  // AdvanceAndRetry
-  bool location_absent = false;    // LocationAbsent
-  bool location_shown = false;     // LocationShown: the absent location's line is on the page
-  bool old_loc_shown = false;      // OldLocShown: its "Old LOC" heading is on the page
-  bool name_matched = false;       // NameMatched
-  std::uint32_t matched_line = 0;  // MatchedLine: where the first name match begins
-  std::uint16_t lookup_count = 0;  // LookupCount: lookups since the spinner last moved
+  bool location_matched = false;
+  bool advance_and_retry = false;
+  bool location_absent = false;
+  bool location_shown = false;  // the absent location's line is on the page
+  bool old_loc_shown = false;   // its "Old LOC" heading is on the page
+  bool name_matched = false;
+  std::uint32_t matched_line = 0;  // where the first name match begins
+  std::uint16_t lookup_count = 0;  // lookups since the spinner last moved
   SearchedBlock searched_block{};
 
   // Set by a caller without a person watching: a file whose locations go backwards ends the
@@ -68,9 +68,9 @@ struct CompareRun {
   LocationText disordered_after{};             // the one it came after
 
   // Counted in full: a run can find more than 65,535 of each.
-  std::uint32_t location_count = 0;  // LocationCount
-  std::uint32_t file_count = 0;      // FileCount
-  std::uint32_t changed_count = 0;   // ChangedCount
+  std::uint32_t location_count = 0;
+  std::uint32_t file_count = 0;
+  std::uint32_t changed_count = 0;
 };
 
-}  // namespace compare
+}  // namespace data_area

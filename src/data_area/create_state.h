@@ -1,7 +1,7 @@
 // The create-reference command's per-command state, part of CommandState.
 #pragma once
 
-namespace listing {
+namespace data_area {
 
 struct CreateState {
   // CreatingReference: on while the command runs. Compacted lines then end with CR, and the
@@ -18,4 +18,4 @@ struct CreateState {
   bool not_a_listing = false;
 };
 
-}  // namespace listing
+}  // namespace data_area

@@ -2,11 +2,10 @@
 // can run several programs side by side.
 //
 // Per-command state goes into CommandState (command_state.h), file channel state into
-// listing::FileState (file_state.h); both are value-initialised at every menu cycle. State
-// that is kept from one command to the next is a member here, with the subsystem's own struct
-// type where it has several fields. Each subsystem's record is declared in this folder, in
-// its subsystem's namespace, so that the data area can hold it without depending on the
-// subsystem.
+// FileState (file_state.h); both are value-initialised at every menu cycle. State that is
+// kept from one command to the next is a member here, with the subsystem's own struct type
+// where it has several fields. Each subsystem's record is declared in this folder, so that the
+// data area can hold it without depending on the subsystem.
 #pragma once
 
 #include <array>
@@ -59,38 +58,37 @@ struct Driftdet {
 
   // Cleared at every menu cycle.
   CommandState command;
-  listing::FileState files;
-  bool summary_pending = false;  // SummaryPending
+  FileState files;
+  bool summary_pending = false;
 
   console::Console console{pc, {summary_pending, command.line_edit, command.digit_text}};
 
   // Kept from one command to the next (zero-terminated texts).
-  bool report_switch = false;                                      // ReportSwitch
-  std::array<std::uint8_t, NameBytes> report_path{};               // ReportPath
-  std::array<std::uint8_t, NameBytes> searched_file_name{};        // SearchedFileName
-  std::array<std::uint8_t, ScannedNameBytes> scanned_file_name{};  // ScannedFileName
-  std::array<std::uint8_t, NameBytes> name_scratch{};              // NameScratch
-  std::uint16_t reference_number = 1;                              // ReferenceNumber
-  std::array<std::uint8_t, 6> reference_digits{'1'};               // its digit text
+  bool report_switch = false;
+  std::array<std::uint8_t, NameBytes> report_path{};
+  std::array<std::uint8_t, NameBytes> searched_file_name{};
+  std::array<std::uint8_t, ScannedNameBytes> scanned_file_name{};
+  std::array<std::uint8_t, NameBytes> name_scratch{};
+  std::uint16_t reference_number = 1;
+  std::array<std::uint8_t, 6> reference_digits{'1'};  // its digit text
 
   // Set at start-up.
-  std::string current_dir_text;       // CurrentDirText: "C:\" and the whole current directory
-  std::uint8_t saved_video_mode = 0;  // SavedVideoMode
+  std::string current_dir_text;  // "C:\" and the whole current directory
+  std::uint8_t saved_video_mode = 0;
 
   // The four blocks taken from DOS at start-up, kept until the program ends.
-  compare::LocationTable location_table{
-      pc.extended_memory};                  // LocationTable, from 3000h paragraphs
-  std::span<std::uint8_t> output_block;     // OutputBlock, 1000h paragraphs
-  std::span<std::uint8_t> catalogue_block;  // CatalogueBlock, 1000h paragraphs
-  std::span<std::uint8_t> list_block;       // ListBlock, 1000h paragraphs
+  location_table::LocationTable location_table{pc.extended_memory};  // from 3000h paragraphs
+  std::span<std::uint8_t> output_block;                              // 1000h paragraphs
+  std::span<std::uint8_t> catalogue_block;                           // 1000h paragraphs
+  std::span<std::uint8_t> list_block;                                // 1000h paragraphs
   // The fast file search over the LocationTable; its memory follows the largest table.
-  compare::LookupIndex lookup_index;
+  location_table::LookupIndex lookup_index;
 
-  std::array<std::uint8_t, SearchBufferBytes> search_buffer{};  // SearchBuffer
+  std::array<std::uint8_t, SearchBufferBytes> search_buffer{};
   // Where the lines of the pieces in ListBlock and SearchBuffer end, marked as they are read.
   bytes::ByteMarks list_marks;
   bytes::ByteMarks search_marks;
-  std::array<std::uint8_t, LineBufferBytes> line_buffer{};  // LineBuffer
+  std::array<std::uint8_t, LineBufferBytes> line_buffer{};
 };
 
 }  // namespace data_area

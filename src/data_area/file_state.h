@@ -7,7 +7,7 @@
 
 #include "pc/dos.h"
 
-namespace listing {
+namespace data_area {
 
 // The listing a reference file is made from, in the current directory.
 inline constexpr std::string_view ListingName = "DIR_FILS.LST";
@@ -25,22 +25,21 @@ struct ReadChannel {
 
 struct FileState {
   // The list channel: the ScannedFile of a comparison, or DIR_FILS.LST, read through
-  // ListBlock (ScannedHandle, ScannedOpen, ListPos, ListEnd, ListLastFill).
+  // ListBlock.
   ReadChannel list;
-  // The search channel: the SearchedFile of a comparison, read through SearchBuffer
-  // (SearchedHandle, SearchedOpen, SearchPos, SearchEnd, SearchLastFill).
+  // The search channel: the SearchedFile of a comparison, read through SearchBuffer.
   ReadChannel search;
 
   // The output channel: a reference file or a report, collected in OutputBlock.
-  std::uint16_t output_fill = 0;  // OutputFill: bytes waiting
-  pc::Handle output_handle = 0;   // OutputHandle
-  bool output_open = false;       // OutputOpen
+  std::uint16_t output_fill = 0;  // bytes waiting
+  pc::Handle output_handle = 0;
+  bool output_open = false;
 
   // Text bytes of the line the last reader put in LineBuffer, up to its first end byte.
-  std::uint16_t line_length = 0;  // LineLength
+  std::uint16_t line_length = 0;
 
   // DIR_FILS.LST's date and time, kept from reading to setting.
-  pc::DosStamp listing_stamp{};  // ListingStamp
+  pc::DosStamp listing_stamp{};
 
   // Which files the listing and the OutputFile are, as opened and as created: the listing is
   // deleted only while its name still stands for what was read, and an unfinished reference
@@ -49,4 +48,4 @@ struct FileState {
   pc::FileInfo output_file{};
 };
 
-}  // namespace listing
+}  // namespace data_area

@@ -7,17 +7,17 @@
 
 #include "pc/dos.h"
 
-namespace picker {
+namespace data_area {
 
 struct PickerState {
-  bool picking_older = false;          // PickingOlder: title "Select OLDer file"
-  bool older_picked = false;           // OlderPicked: the NOTE line names NameScratch
-  std::uint16_t top_record = 0;        // TopRecord: the record on row 0
-  std::uint8_t highlight_row = 0;      // HighlightRow, of the last drawing
-  std::uint16_t highlight_record = 0;  // HighlightRecord, of the last drawing
-  std::uint8_t page_up_repeat = 0;     // PageUpRepeat
-  std::uint8_t page_down_repeat = 0;   // PageDownRepeat
-  pc::Handle stamp_handle = 0;         // StampHandle
+  bool picking_older = false;          // title "Select OLDer file"
+  bool older_picked = false;           // the NOTE line names NameScratch
+  std::uint16_t top_record = 0;        // the record on row 0
+  std::uint8_t highlight_row = 0;      // of the last drawing
+  std::uint16_t highlight_record = 0;  // of the last drawing
+  std::uint8_t page_up_repeat = 0;
+  std::uint8_t page_down_repeat = 0;
+  pc::Handle stamp_handle = 0;
 };
 
-}  // namespace picker
+}  // namespace data_area

@@ -2,12 +2,12 @@
 
 #include "data_area/driftdet.h"
 
-namespace compare {
+namespace data_area {
 namespace {
 using namespace console::literals;
 }  // namespace
 
-void show_result_header(data_area::Driftdet& dd) {
+void show_result_header(Driftdet& dd) {
   console::Console& c = dd.console;
   const CompareRun& run = dd.command.run;
   c.print_inline("{A03}{CLS}Standby.....{KEEP}"_text);
@@ -35,4 +35,4 @@ void show_result_header(data_area::Driftdet& dd) {
   }
 }
 
-}  // namespace compare
+}  // namespace data_area

@@ -6,10 +6,8 @@
 #include <cstdint>
 
 namespace data_area {
-struct Driftdet;
-}
 
-namespace compare {
+struct Driftdet;
 
 inline constexpr std::uint8_t FirstResultRow = 2;
 
@@ -18,6 +16,6 @@ inline constexpr std::uint8_t FirstResultRow = 2;
 inline constexpr std::uint8_t LocationAttribute = 0x0F;  // an absent location, bright white
 inline constexpr std::uint8_t OldLocAttribute = 0x03;    // an "Old LOC " heading, cyan
 
-void show_result_header(data_area::Driftdet& dd);
+void show_result_header(Driftdet& dd);
 
-}  // namespace compare
+}  // namespace data_area

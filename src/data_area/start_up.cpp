@@ -32,7 +32,7 @@ bool prepare(Driftdet& dd) {
   // The rest of conventional memory is left free for the blocks.
   if (!dd.pc.memory.resize_program(program_paragraphs())) return false;
   std::span<std::uint8_t> table;
-  if (!take_block(dd, compare::LocationTableParagraphs, table)) return false;
+  if (!take_block(dd, location_table::LocationTableParagraphs, table)) return false;
   dd.location_table.take(table);
   if (!take_block(dd, BlockParagraphs, dd.output_block) ||
       !take_block(dd, BlockParagraphs, dd.catalogue_block) ||

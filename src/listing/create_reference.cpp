@@ -125,7 +125,7 @@ void open_the_listing(data_area::Driftdet& dd) {
 
 // Once the reference file is created: its lines, the file on the disk, the listing deleted.
 void write_reference(data_area::Driftdet& dd) {
-  compare::show_result_header(dd);
+  data_area::show_result_header(dd);
   copy_listing(dd);
   finish_reference_file(dd);
   // The listing is still open for reading; the next menu cycle closes it.

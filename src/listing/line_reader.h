@@ -33,7 +33,7 @@ inline std::size_t find_cr_or_zero(const std::uint8_t* p, std::size_t n) {
 struct ChannelView {
   std::span<const std::uint8_t> buffer;
   const bytes::ByteMarks& marks;
-  ReadChannel& file;
+  data_area::ReadChannel& file;
   std::uint16_t& line_length;
 };
 

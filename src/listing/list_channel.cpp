@@ -10,7 +10,7 @@
 namespace listing {
 
 bool open_listing(data_area::Driftdet& dd) {
-  const auto opened = dd.pc.dos.open(ListingName, 0);
+  const auto opened = dd.pc.dos.open(data_area::ListingName, 0);
   if (!opened) return false;
   dd.files.list.handle = opened.value;
   dd.files.list.open = true;
@@ -21,7 +21,7 @@ bool open_listing(data_area::Driftdet& dd) {
 }
 
 void fill_list_block(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   files.list.pos = 0;
   files.list.end = 0;
   const auto got = dd.pc.dos.read(files.list.handle, dd.list_block.first(ListPieceBytes));
@@ -36,7 +36,7 @@ void fill_list_block(data_area::Driftdet& dd) {
 }
 
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   const detail::ChannelView channel{dd.list_block, dd.list_marks, files.list, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });
@@ -48,7 +48,7 @@ std::span<const std::uint8_t> scanned_piece_rest(const data_area::Driftdet& dd) 
 }
 
 std::uint32_t pass_scanned_lines(data_area::Driftdet& dd, std::size_t bytes) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   const std::size_t end = files.list.pos + bytes;
   std::uint32_t entries = 0;
   for (std::size_t at = files.list.pos; at < end;) {

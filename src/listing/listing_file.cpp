@@ -21,9 +21,9 @@ void set_output_stamp(data_area::Driftdet& dd) {
 bool delete_listing(data_area::Driftdet& dd) {
   // Only the file that was copied goes: a listing put in its place since, or one that has
   // grown or shrunk since it was opened, is kept.
-  const auto now = dd.pc.dos.file_info(ListingName);
+  const auto now = dd.pc.dos.file_info(data_area::ListingName);
   if (!now || now.value != dd.files.listing_file) return false;
-  return dd.pc.dos.remove(ListingName).ok();
+  return dd.pc.dos.remove(data_area::ListingName).ok();
 }
 
 std::string_view dos_name(std::span<const std::uint8_t> name) {

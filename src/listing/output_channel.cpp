@@ -40,7 +40,7 @@ void append_output_line(data_area::Driftdet& dd) {
 }
 
 void flush_output(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   if (files.output_fill == 0) return;
   const auto written =
       dd.pc.dos.write(files.output_handle, dd.output_block.first(files.output_fill));
@@ -80,7 +80,7 @@ struct Inputs {
 };
 
 Inputs open_inputs(data_area::Driftdet& dd) {
-  const FileState& files = dd.files;
+  const data_area::FileState& files = dd.files;
   Inputs inputs;
   for (const auto& [handle, open] : {std::pair{files.list.handle, files.list.open},
                                      std::pair{files.search.handle, files.search.open}}) {
@@ -93,7 +93,7 @@ Inputs open_inputs(data_area::Driftdet& dd) {
 }
 
 void take_output(data_area::Driftdet& dd, const pc::DosResult<pc::Handle>& created) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   if (!created) create_error(dd);
   files.output_handle = created.value;
   files.output_open = true;

@@ -7,7 +7,7 @@
 namespace listing {
 
 void fill_search_buffer(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   const auto got =
       dd.pc.dos.read(files.search.handle, std::span(dd.search_buffer).first(SearchPieceBytes));
   ++files.search.fills;
@@ -22,7 +22,7 @@ void fill_search_buffer(data_area::Driftdet& dd) {
 }
 
 bool read_searched_line(data_area::Driftdet& dd) {
-  FileState& files = dd.files;
+  data_area::FileState& files = dd.files;
   const detail::ChannelView channel{dd.search_buffer, dd.search_marks, files.search,
                                     files.line_length};
   return detail::read_channel_line(dd.line_buffer, false, channel,

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace compare {
+namespace location_table {
 
 std::size_t text_length(std::span<const std::uint8_t> text) {
   const void* zero = std::memchr(text.data(), 0, text.size());
@@ -36,4 +36,4 @@ ExactAnswer exact_search(std::span<const std::uint8_t> table, std::uint32_t tabl
   return exact;
 }
 
-}  // namespace compare
+}  // namespace location_table

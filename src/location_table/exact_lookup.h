@@ -7,7 +7,7 @@
 
 #include "location_table/lookup_answer.h"
 
-namespace compare {
+namespace location_table {
 
 // The scanned line's key: columns 0 to 12 (name, blank, extension, blank).
 inline constexpr std::size_t KeyBytes = 13;
@@ -35,4 +35,4 @@ inline LookupAnswer exact_lookup(std::span<const std::uint8_t> table, std::uint3
 // The length of a zero-terminated text (the span's size when it has no zero).
 std::size_t text_length(std::span<const std::uint8_t> text);
 
-}  // namespace compare
+}  // namespace location_table

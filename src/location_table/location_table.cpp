@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-namespace compare {
+namespace location_table {
 namespace {
 constexpr std::uint64_t KibBytes = 1024;
 // Positions in the table (TableEnd, MatchedLine) are 32-bit.
@@ -35,4 +35,4 @@ void LocationTable::shrink() {
   bytes_ = start_block_;
 }
 
-}  // namespace compare
+}  // namespace location_table

@@ -11,7 +11,7 @@
 
 #include "pc/extended_memory.h"
 
-namespace compare {
+namespace location_table {
 
 // The block taken at start-up: 3000h paragraphs.
 inline constexpr std::uint32_t LocationTableParagraphs = 0x3000;
@@ -45,4 +45,4 @@ class LocationTable {
   pc::ExtendedHandle grown_ = 0;  // the extended block, once the table has moved there
 };
 
-}  // namespace compare
+}  // namespace location_table

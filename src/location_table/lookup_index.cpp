@@ -9,7 +9,7 @@
 #include "bytes/chunk.h"
 #include "location_table/exact_lookup.h"
 
-namespace compare {
+namespace location_table {
 namespace {
 
 constexpr std::size_t MinSlots = 16;
@@ -236,4 +236,4 @@ LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint
   return {};
 }
 
-}  // namespace compare
+}  // namespace location_table

@@ -26,7 +26,7 @@
 
 #include "location_table/lookup_answer.h"
 
-namespace compare {
+namespace location_table {
 
 class LookupIndex {
  public:
@@ -77,4 +77,4 @@ class LookupIndex {
   std::uint64_t builds_ = 0;
 };
 
-}  // namespace compare
+}  // namespace location_table

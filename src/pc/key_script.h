@@ -34,7 +34,6 @@ class KeyScript : public Frontend {
   KeyScript& type(std::string_view text);
   // A check run when the program next waits for a key (before that key is taken).
   KeyScript& check(Check check);
-  // Repeats a key.
   KeyScript& repeat(Key key, int times);
 
   Key wait_key(const Video& video) override;

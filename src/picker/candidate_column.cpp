@@ -32,7 +32,7 @@ void clear_mark(data_area::Driftdet& dd, std::size_t record) {
 }  // namespace
 
 void draw_candidate_column(data_area::Driftdet& dd) {
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   const std::uint16_t segment = dd.console.screen_segment();
   p.highlight_row = 0;
   for (int row = 0; row < ColumnRows; ++row) {
@@ -68,7 +68,7 @@ void draw_candidate_column(data_area::Driftdet& dd) {
 }
 
 void move_highlight_up(data_area::Driftdet& dd) {
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   if (p.highlight_row > 0) {
     const std::uint16_t record = record_below(p.top_record, p.highlight_row);
     clear_mark(dd, record);
@@ -81,7 +81,7 @@ void move_highlight_up(data_area::Driftdet& dd) {
 }
 
 void move_highlight_down(data_area::Driftdet& dd) {
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   const std::uint16_t next = record_below(p.top_record, p.highlight_row + 1);
   if (is_end(dd, next)) return;  // the last record is highlighted
   set_mark(dd, next);

@@ -42,9 +42,9 @@ void add_candidate(std::span<std::uint8_t> catalogue, std::uint16_t& next_record
 }
 
 CatalogueResult build_catalogue(data_area::Driftdet& dd) {
-  std::uint16_t next_record = 0;  // NextRecord
+  std::uint16_t next_record = 0;
   pc::Dos& dos = dd.pc.dos;
-  if (dos.find_first(listing::ListingName, OrdinaryFiles)) {
+  if (dos.find_first(data_area::ListingName, OrdinaryFiles)) {
     add_candidate(dd.catalogue_block, next_record, found_name(dd));
   }
   if (!dos.find_first(ReferencePattern, OrdinaryFiles)) return CatalogueResult::NoReference;

@@ -17,10 +17,10 @@ constexpr std::uint8_t PagePromptColumn = 65;
 void list_candidates(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
   const std::span<const std::uint8_t> catalogue = dd.catalogue_block;
-  std::size_t list_record = 0;  // ListRecord
+  std::size_t list_record = 0;
   for (;;) {
     c.print_inline("{A17}{CLS}{KEEP}"_text);
-    std::uint8_t list_column = 0;  // ListColumn
+    std::uint8_t list_column = 0;
     std::size_t in_record = 0;
     for (;;) {
       const auto byte =

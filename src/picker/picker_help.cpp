@@ -58,7 +58,7 @@ void print_two_digits(data_area::Driftdet& dd, std::uint16_t number) {
 
 void show_file_stamp(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   copy_record_name(dd, p.highlight_record);
   const auto name = reinterpret_cast<const char*>(dd.name_scratch.data());
   const pc::DosResult<pc::Handle> opened = dd.pc.dos.open(name, 0);

@@ -16,7 +16,7 @@ enum class Step : std::uint8_t { Up, Down, Chosen, Esc };
 
 // The next step: one owed to a page key, or the next key that means something.
 Step next_step(data_area::Driftdet& dd) {
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   for (;;) {
     if (p.page_up_repeat != 0) {
       if (--p.page_up_repeat != 0) return Step::Up;
@@ -48,7 +48,7 @@ Step next_step(data_area::Driftdet& dd) {
 
 PickOutcome picker_screen(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
-  PickerState& p = dd.command.picker;
+  data_area::PickerState& p = dd.command.picker;
   c.print_inline("{A07}{CLS}{A0F}"_text);
   show_current_dir(dd);
   p.top_record = 0;

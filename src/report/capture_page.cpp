@@ -10,8 +10,8 @@
 namespace report {
 
 void capture_page(data_area::Driftdet& dd) {
-  listing::FileState& files = dd.files;
-  const compare::CompareRun& run = dd.command.run;
+  data_area::FileState& files = dd.files;
+  const data_area::CompareRun& run = dd.command.run;
   if (!files.output_open) {
     listing::create_output(dd, dd.report_path);
     const auto title = report_title(run.compare_mode, run.locations_only);
@@ -20,7 +20,7 @@ void capture_page(data_area::Driftdet& dd) {
   }
   const auto screen = dd.pc.video.memory(dd.console.screen_segment());
   const std::size_t added = capture_result_rows(screen, dd.console.rows_run_on(),
-                                                run.compare_mode == compare::CompareMode::Changed,
+                                                run.compare_mode == data_area::CompareMode::Changed,
                                                 dd.output_block.subspan(files.output_fill));
   files.output_fill = static_cast<std::uint16_t>(files.output_fill + added);
   if (files.output_fill >= ReportFlushAt) listing::flush_output(dd);

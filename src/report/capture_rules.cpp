@@ -91,8 +91,8 @@ bool is_changed_file_line(const ScreenLine& line) {
 // give C:\srv\My Documents and C:\srv\My Music the one heading C:\srv\My.
 bool is_location_line(Screen screen, int row, bool changed_run) {
   const std::uint8_t attribute = attribute_at(screen, row, 0);
-  return attribute == compare::OldLocAttribute ||
-         (!changed_run && attribute == compare::LocationAttribute);
+  return attribute == data_area::OldLocAttribute ||
+         (!changed_run && attribute == data_area::LocationAttribute);
 }
 
 // Everything before the line's final full stop, which ends its text.

@@ -20,7 +20,7 @@
 
 namespace report {
 
-inline constexpr int FirstResultRow = compare::FirstResultRow;
+inline constexpr int FirstResultRow = data_area::FirstResultRow;
 inline constexpr int LastScreenRow = pc::ScreenRows - 1;
 
 // The most one page can add: every result row as a line of its own, 80 characters and CR LF.

@@ -17,13 +17,13 @@ constexpr std::string_view NewOnlyTitle = "\"New\" Locations Only\r\n\r\n";
 
 }  // namespace
 
-std::span<const std::uint8_t> report_title(compare::CompareMode mode, bool locations_only) {
+std::span<const std::uint8_t> report_title(data_area::CompareMode mode, bool locations_only) {
   switch (mode) {
-    case compare::CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       return bytes(locations_only ? MissingOnlyTitle : MissingTitle);
-    case compare::CompareMode::Changed:
+    case data_area::CompareMode::Changed:
       return bytes(ChangedTitle);
-    case compare::CompareMode::New:
+    case data_area::CompareMode::New:
       break;
   }
   return bytes(locations_only ? NewOnlyTitle : NewTitle);

@@ -9,6 +9,6 @@
 namespace report {
 
 // The title's bytes with their CR LF CR LF; chosen in the order Missing, Changed, New.
-std::span<const std::uint8_t> report_title(compare::CompareMode mode, bool locations_only);
+std::span<const std::uint8_t> report_title(data_area::CompareMode mode, bool locations_only);
 
 }  // namespace report

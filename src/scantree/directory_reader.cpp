@@ -10,6 +10,7 @@
 
 #include "scantree/entry.h"
 #include "scantree/entry_look_up.h"
+#include "scantree/file_attributes.h"
 #include "scantree/key_assignment.h"
 #include "scantree/listing_lines.h"
 #include "scantree/local_time.h"
@@ -22,9 +23,12 @@ namespace scantree {
 namespace {
 
 constexpr std::size_t DirentBufferSize = 32 * 1024;
-// A line's room in a block, but for the long name after the time: key, size, date, time,
-// digest, the blanks between and CR LF (the totals line takes no more).
-constexpr std::size_t LineRoom = 64;
+// A line's room in a block, but for the long name after the time: key, size, date, time, the
+// blank before the name and CR LF (the totals line takes no more); a digest and the attributes
+// take more.
+constexpr std::size_t LineRoom = 46;
+constexpr std::size_t DigestRoom = 17;
+constexpr std::size_t AttributesRoom = 24;
 // The entries a reader keeps scratch space for from one directory to the next.
 constexpr std::size_t KeptEntries = 1024;
 // Stands where a file line's digest goes until the digest is made.
@@ -60,11 +64,13 @@ struct DirectoryReader::Scratch {
   PreviousDirectory previous;
   std::string previous_text;
   std::string match_path;
+  std::string attributes;
+  OwnerNames owners;
   LocalTimeCache times;
 
   // Gives back the space a large directory needed, since every reader may meet one.
   void trim() {
-    if (found.capacity() <= KeptEntries) return;
+    if (entries.capacity() <= KeptEntries) return;
     found = {};
     entries = {};
     errors = {};
@@ -155,6 +161,12 @@ DirectoryBlock DirectoryReader::Reading::run() {
   write_block_start(mtime_of(self));
   read_entries(*dir,
                self.st_dev == settings_.listing_device && self.st_ino == settings_.listing_inode);
+  // What the look-up needed, given back before the lines of a large directory take room.
+  const bool large = scratch_.entries.size() > KeptEntries;
+  if (large) {
+    scratch_.found = {};
+    scratch_.errors = {};
+  }
   std::span<Entry> entries(scratch_.entries);
   PreviousDirectory* previous = nullptr;
   if (settings_.previous != nullptr) {
@@ -162,14 +174,18 @@ DirectoryBlock DirectoryReader::Reading::run() {
     previous = &scratch_.previous;
   }
   assign_short_keys(entries, scratch_.keys, previous);
+  if (large) {
+    scratch_.keys.table.release();
+    scratch_.previous = {};
+    scratch_.previous_text = {};
+  }
   scratch_.dirs.clear();
   scratch_.files.clear();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     (entries[i].kind == EntryKind::Directory ? scratch_.dirs : scratch_.files).push_back(i);
   }
   order_subdirectories(entries, scratch_.dirs, scratch_.written);
-  std::sort(scratch_.files.begin(), scratch_.files.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
+  sort_by_key(scratch_.files, entries);
   write_lines(*dir);
   if (!block_.digests.empty()) block_.directory = dir;
   add_subdirectories(dir, mtime_of(self));
@@ -282,8 +298,15 @@ bool DirectoryReader::Reading::excluded(const OpenDirectory& dir, std::string_vi
 
 void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
   std::string& text = block_.text;
-  // Room for every line at once: the longest line without its name, and the name.
-  text.reserve(text.size() + scratch_.entries.size() * LineRoom + scratch_.names.size() + LineRoom);
+  // Room for every line at once: a line without its name, and the name where one is shown
+  // (more where it is written with {U+XXXX}: the text grows then).
+  const std::size_t line_room =
+      LineRoom + (settings_.digest ? DigestRoom : 0) + (settings_.attributes ? AttributesRoom : 0);
+  std::size_t room = text.size() + line_room;
+  for (const Entry& e : scratch_.entries) {
+    room += line_room + (e.show_long_name ? e.name.size() : 0);
+  }
+  text.reserve(room);
   LocalTimeCache& times = scratch_.times;
   const std::vector<Entry>& entries = scratch_.entries;
   for (std::uint32_t i : scratch_.dirs) {
@@ -295,11 +318,14 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
     const Entry& e = entries[i];
     const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
     const DosStamp& stamp = times.stamp(e.mtime);
+    std::string& attributes = scratch_.attributes;
+    attributes.clear();
+    if (settings_.attributes) append_attributes(attributes, e.mode, e.uid, e.gid, scratch_.owners);
     if (!settings_.digest) {
-      append_file_line(text, e.key, e.size, stamp, long_name);
+      append_file_line(text, e.key, e.size, stamp, long_name, attributes);
     } else if (S_ISREG(e.mode) || S_ISLNK(e.mode)) {
       const std::size_t start = text.size();
-      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name);
+      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name, attributes);
       block_.digests.push_back({.start = start,
                                 .end = text.size(),
                                 .name_offset = static_cast<std::uint32_t>(block_.names.size()),
@@ -312,7 +338,7 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
       block_.names.append(e.name);
     } else {
       // A FIFO, socket or device has no content to digest.
-      append_digested_file_line(text, e.key, e.size, stamp, "-", long_name);
+      append_digested_file_line(text, e.key, e.size, stamp, "-", long_name, attributes);
     }
     block_.bytes += e.size;
     if (e.size > LargestListedSize) {

@@ -18,7 +18,8 @@ namespace scantree {
 
 struct ReadSettings {
   bool cross_filesystems = false;
-  bool digest = false;  // file lines get a place holder for their content digest
+  bool digest = false;      // file lines get a place holder for their content digest
+  bool attributes = false;  // file lines carry MODE,OWNER,GROUP
   bool root_is_slash = false;
   dev_t root_device = 0;
   std::size_t relative_start = 0;  // where the path from the root starts in a host path

@@ -19,8 +19,10 @@ struct Entry {
   std::uint64_t size = 0;        // files: as listed; directories: as the file system gives it
   std::int64_t mtime = 0;        // seconds since the epoch
   std::uint32_t mtime_nsec = 0;  // and the nanoseconds, to tell a file's states apart
-  mode_t mode = 0;               // the file type bits
-  dev_t device = 0;              // the file system it is on
+  mode_t mode = 0;               // type and permission bits
+  uid_t uid = 0;
+  gid_t gid = 0;
+  dev_t device = 0;  // the file system it is on
   ino_t inode = 0;
   std::uint32_t written_offset = 0;  // directories: name as written in the Location
   std::uint32_t written_length = 0;

@@ -43,7 +43,9 @@ struct LookUp {
       e.name = std::string_view(name, found[i].length);
       e.mtime = static_cast<std::int64_t>(st.st_mtime);
       e.mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
-      e.mode = st.st_mode & S_IFMT;
+      e.mode = st.st_mode;
+      e.uid = st.st_uid;
+      e.gid = st.st_gid;
       e.device = st.st_dev;
       e.inode = st.st_ino;
       if (S_ISDIR(st.st_mode)) {

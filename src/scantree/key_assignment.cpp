@@ -11,8 +11,12 @@ namespace {
 constexpr std::uint32_t Reserved = KeyTable::Empty - 1;
 
 void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+  // The names beside the numbers: sorting then reads no entry.
+  std::vector<std::pair<std::string_view, std::uint32_t>> named;
+  named.reserve(order.size());
+  for (std::uint32_t i : order) named.emplace_back(entries[i].name, i);
+  std::sort(named.begin(), named.end());
+  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].second;
 }
 
 // Gives entries the keys `previous` lists them under; marks them in scratch.kept.
@@ -55,6 +59,30 @@ void keep_previous_keys(std::span<Entry> entries, KeyScratch& scratch,
 }
 
 }  // namespace
+
+void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
+  // Each key as two big-endian numbers beside its entry's number: sorting compares numbers
+  // and reads no entry.
+  struct Sorted {
+    std::uint64_t head, tail;
+    std::uint32_t entry;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(order.size());
+  for (std::uint32_t i : order) {
+    const ShortKey& key = entries[i].key;
+    Sorted s{0, 0, i};
+    for (std::size_t k = 0; k < 8; ++k) s.head = s.head << 8 | static_cast<std::uint8_t>(key[k]);
+    for (std::size_t k = 8; k < KeyWidth; ++k) {
+      s.tail = s.tail << 8 | static_cast<std::uint8_t>(key[k]);
+    }
+    sorted.push_back(s);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+  });
+  for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
+}
 
 void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDirectory* previous) {
   for (Entry& e : entries) e.key = natural_key(e.name);

@@ -36,4 +36,7 @@ struct KeyScratch {
 void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch,
                        PreviousDirectory* previous = nullptr);
 
+// Sorts `order` (of entries) into byte order of the entries' keys.
+void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries);
+
 }  // namespace scantree

@@ -8,8 +8,7 @@ namespace scantree {
 void KeyTable::reset(std::size_t keys) {
   // At most half full, so that a look-up ends after a probe or two.
   const std::size_t size = std::bit_ceil(std::max<std::size_t>(keys * 2, 16));
-  keys_.resize(size);
-  values_.assign(size, Empty);
+  slots_.assign(size, Slot{});
   mask_ = size - 1;
 }
 
@@ -24,12 +23,13 @@ std::size_t KeyTable::slot_of(const ShortKey& key) const {
 
 std::pair<std::uint32_t*, bool> KeyTable::insert(const ShortKey& key, std::uint32_t value) {
   for (std::size_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
-    if (values_[slot] == Empty) {
-      keys_[slot] = key;
-      values_[slot] = value;
-      return {&values_[slot], true};
+    Slot& s = slots_[slot];
+    if (s.value == Empty) {
+      s.key = key;
+      s.value = value;
+      return {&s.value, true};
     }
-    if (keys_[slot] == key) return {&values_[slot], false};
+    if (s.key == key) return {&s.value, false};
   }
 }
 

@@ -16,14 +16,19 @@ class KeyTable {
 
   // Empties the table and makes room for `keys` keys.
   void reset(std::size_t keys);
+  // Gives its memory back.
+  void release() { *this = {}; }
   // The value slot of `key`, and whether the key was added now (with `value`).
   std::pair<std::uint32_t*, bool> insert(const ShortKey& key, std::uint32_t value);
 
  private:
   std::size_t slot_of(const ShortKey& key) const;
 
-  std::vector<ShortKey> keys_;
-  std::vector<std::uint32_t> values_;  // Empty where no key is
+  struct Slot {
+    ShortKey key;
+    std::uint32_t value = Empty;  // Empty where no key is
+  };
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
 

@@ -30,7 +30,13 @@ void append_long_name(std::string& out, std::size_t line_start, std::string_view
   if (long_name.empty()) return;
   out.push_back(' ');
   append_listed_name(out, long_name);
-  if (out.size() - line_start > max_length) out.resize(line_start + max_length);
+  cut_line(out, line_start, max_length);
+}
+
+void append_field(std::string& out, std::string_view field) {
+  if (field.empty()) return;
+  out.push_back(' ');
+  out.append(field);
 }
 
 void append_file_start(std::string& out, const ShortKey& key, std::uint64_t size,
@@ -110,21 +116,24 @@ void append_directory_line(std::string& out, const ShortKey& key, const DosStamp
 }
 
 void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
-                      const DosStamp& stamp, std::string_view long_name) {
+                      const DosStamp& stamp, std::string_view long_name,
+                      std::string_view attributes) {
   const std::size_t start = out.size();
   append_file_start(out, key, size, stamp);
+  append_field(out, attributes);
   append_long_name(out, start, long_name);
   out.append(CrLf);
 }
 
 void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
                                const DosStamp& stamp, std::string_view digest,
-                               std::string_view long_name) {
+                               std::string_view long_name, std::string_view attributes) {
   const std::size_t start = out.size();
   append_file_start(out, key, size, stamp);
   static_assert(TimeEnd + 1 == DigestColumn);
   out.push_back(' ');
   out.append(digest.substr(0, DigestDigits));
+  append_field(out, attributes);
   append_long_name(out, start, long_name,
                    MaxLineLength - (DigestDigits - std::min(digest.size(), DigestDigits)));
   out.append(CrLf);

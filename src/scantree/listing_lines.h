@@ -40,16 +40,19 @@ void append_dot_line(std::string& out, std::string_view dots, const DosStamp& st
 // code page 437 and cut to keep the line within MaxLineLength.
 void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
                            std::string_view long_name);
+// `attributes`, where not empty, stands after the time: MODE,OWNER,GROUP.
 void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
-                      const DosStamp& stamp, std::string_view long_name);
+                      const DosStamp& stamp, std::string_view long_name,
+                      std::string_view attributes = {});
 // Where a file line's content digest starts, in a listing with digests.
 inline constexpr std::size_t DigestColumn = 44;
 // A file line with a blank and `digest` after the time: 16 hexadecimal digits, or "-" for a
 // file without one. The long name after it is cut as though the digest had all 16 digits, so
 // that the name in a line never depends on whether the file could be read.
+// `attributes`, where not empty, stands after the digest.
 void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
                                const DosStamp& stamp, std::string_view digest,
-                               std::string_view long_name);
+                               std::string_view long_name, std::string_view attributes = {});
 void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes);
 void append_total_heading(std::string& out);
 void append_free_line(std::string& out, std::uint64_t bytes_free);

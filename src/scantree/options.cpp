@@ -1,22 +1,48 @@
 #include "scantree/options.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
+#include "pc/option_words.h"
 #include "scantree/exclude_rules.h"
 
 namespace scantree {
 namespace {
 
+constexpr const char* Usage = "Usage: scantree [OPTION]... [DIR]\n";
+
 ParsedCommandLine usage_error(const std::string& message) {
-  std::fprintf(stderr, "scantree: %s\nUsage: scantree [OPTION]... [DIR]\n", message.c_str());
+  std::fprintf(stderr, "scantree: %s\n%s", message.c_str(), Usage);
   return {{}, ExitFailed};
+}
+
+// Long options without a letter of their own.
+enum LongOnly : int {
+  Digest = 256,
+  Attributes,
+  Exclude,
+  ExcludeFrom,
+  NamesFrom,
+  FreshNames,
+};
+
+// What an option's value is, for the message when it is missing.
+std::string value_name(int option) {
+  switch (option) {
+    case Exclude:
+      return "a pattern";
+    default:
+      return "a file";
+  }
 }
 
 }  // namespace
 
 std::string help_text() {
-  return "Usage: scantree [OPTION]... [DIR]\n"
+  return std::string(Usage) +
          "Write DIR_FILS.LST in the current directory: a DOS DIR/S listing of the directory\n"
          "tree DIR (default: the current directory) for DRIFTDET to compare.\n"
          "\n"
@@ -25,6 +51,7 @@ std::string help_text() {
          "  -x, --cross-filesystems  also enter directories on other file systems\n"
          "  -q, --quiet              show no progress and no summary\n"
          "      --digest             add the first 16 hex digits of each file's SHA-256\n"
+         "      --attributes         add each file's MODE,OWNER,GROUP (as ls -l shows them)\n"
          "      --exclude=PATTERN    leave out what matches PATTERN (repeatable)\n"
          "      --exclude-from=FILE  leave out what matches a pattern of FILE\n"
          "      --names-from=FILE    files keep the short names FILE (a listing or reference)\n"
@@ -34,6 +61,10 @@ std::string help_text() {
          "                           snapshot\n"
          "  -h, --help               show this help and exit\n"
          "  -V, --version            show the version and exit\n"
+         "\n"
+         "Short options may be bundled (-qo FILE); a value may also be the next word\n"
+         "(--output FILE); -- ends the options.\n"
+
          "\n"
          "Directories are written as C:\\ paths (C:\\ is /). Symbolic links are listed, not\n"
          "followed. The listing is replaced only when the scan is complete, and only if it\n"
@@ -59,71 +90,80 @@ std::string version_text() {
 }
 
 ParsedCommandLine parse_command_line(std::span<const char* const> args) {
+  static constexpr option Names[] = {
+      {"output", required_argument, nullptr, 'o'},
+      {"cross-filesystems", no_argument, nullptr, 'x'},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"digest", no_argument, nullptr, Digest},
+      {"attributes", no_argument, nullptr, Attributes},
+      {"exclude", required_argument, nullptr, Exclude},
+      {"exclude-from", required_argument, nullptr, ExcludeFrom},
+      {"names-from", required_argument, nullptr, NamesFrom},
+      {"fresh-names", no_argument, nullptr, FreshNames},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {},
+  };
+  pc::OptionWords argv("scantree", args);
+  const int argc = argv.argc();
   ParsedCommandLine parsed;
   Options& o = parsed.options;
-  bool have_directory = false;
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (have_directory) return usage_error("only one directory can be scanned");
-      o.directory = arg;
-      have_directory = true;
-      continue;
-    }
-    if (arg == "--") {
-      options_end = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(help_text().c_str(), stdout);
-      return {{}, ExitListed};
-    } else if (arg == "-V" || arg == "--version") {
-      std::fputs(version_text().c_str(), stdout);
-      return {{}, ExitListed};
-    } else if (arg == "-q" || arg == "--quiet") {
-      o.quiet = true;
-    } else if (arg == "-x" || arg == "--cross-filesystems") {
-      o.cross_filesystems = true;
-    } else if (arg == "-o" || arg == "--output") {
-      if (i + 1 >= args.size())
-        return usage_error("option '" + std::string(arg) + "' needs a file");
-      o.output = args[++i];
-    } else if (arg.starts_with("--output=")) {
-      o.output = arg.substr(9);
-    } else if (arg.starts_with("-o")) {
-      o.output = arg.substr(2);
-    } else if (arg == "--digest") {
-      o.digest = true;
-    } else if (arg == "--fresh-names") {
-      o.fresh_names = true;
-    } else if (arg == "--names-from") {
-      if (i + 1 >= args.size()) return usage_error("option '--names-from' needs a file");
-      o.names_from = args[++i];
-      if (o.names_from.empty()) return usage_error("the previous snapshot's name is empty");
-    } else if (arg.starts_with("--names-from=")) {
-      o.names_from = arg.substr(13);
-      if (o.names_from.empty()) return usage_error("the previous snapshot's name is empty");
-    } else if (arg == "--exclude" || arg == "--exclude-from") {
-      const bool file = arg == "--exclude-from";
-      if (i + 1 >= args.size()) {
-        return usage_error("option '" + std::string(arg) + "' needs a " +
-                           (file ? "file" : "pattern"));
-      }
-      (file ? o.exclude_files : o.excludes).emplace_back(args[++i]);
-    } else if (arg.starts_with("--exclude=")) {
-      o.excludes.emplace_back(arg.substr(10));
-    } else if (arg.starts_with("--exclude-from=")) {
-      o.exclude_files.emplace_back(arg.substr(15));
-    } else {
-      return usage_error("unknown option '" + std::string(arg) + "'");
-    }
-    if (o.output.empty()) return usage_error("the output file name is empty");
-    if (!o.excludes.empty() && !is_usable_pattern(o.excludes.back())) {
-      return usage_error("the pattern '" + o.excludes.back() + "' names nothing");
-    }
-    if (!o.exclude_files.empty() && o.exclude_files.back().empty()) {
-      return usage_error("the pattern file name is empty");
+  for (int letter; (letter = getopt_long(argc, argv.argv(), ":o:xqhV", Names, nullptr)) != -1;) {
+    // The option as it was written, for messages: a long one without its value.
+    const std::string_view word = argv[optind - 1];
+    const std::string named = word.starts_with("--") ? std::string(word.substr(0, word.find('=')))
+                                                     : std::string{'-', static_cast<char>(optopt)};
+    switch (letter) {
+      case 'h':
+        std::fputs(help_text().c_str(), stdout);
+        return {{}, ExitListed};
+      case 'V':
+        std::fputs(version_text().c_str(), stdout);
+        return {{}, ExitListed};
+      case 'q':
+        o.quiet = true;
+        break;
+      case 'x':
+        o.cross_filesystems = true;
+        break;
+      case 'o':
+        o.output = optarg;
+        if (o.output.empty()) return usage_error("the output file name is empty");
+        break;
+      case Digest:
+        o.digest = true;
+        break;
+      case Attributes:
+        o.attributes = true;
+        break;
+      case Exclude:
+        if (!is_usable_pattern(optarg)) {
+          return usage_error("the pattern '" + std::string(optarg) + "' names nothing");
+        }
+        o.excludes.emplace_back(optarg);
+        break;
+      case ExcludeFrom:
+        if (*optarg == '\0') return usage_error("the pattern file name is empty");
+        o.exclude_files.emplace_back(optarg);
+        break;
+      case NamesFrom:
+        if (*optarg == '\0') return usage_error("the previous snapshot's name is empty");
+        o.names_from = optarg;
+        break;
+      case FreshNames:
+        o.fresh_names = true;
+        break;
+      case ':':
+        return usage_error("option '" + named + "' needs " + value_name(optopt));
+      default:
+        // An unknown long option leaves no letter; a long one with a letter was given a value.
+        if (optopt == 0) return usage_error("unknown option '" + named + "'");
+        if (word.starts_with("--")) return usage_error("option '" + named + "' takes no value");
+        return usage_error("unknown option '" + named + "'");
     }
   }
+  if (argc - optind > 1) return usage_error("only one directory can be scanned");
+  if (optind < argc) o.directory = argv[optind];
   if (o.fresh_names && !o.names_from.empty()) {
     return usage_error("--fresh-names and --names-from exclude each other");
   }

@@ -16,6 +16,7 @@ struct Options {
   bool cross_filesystems = false;
   bool quiet = false;
   bool digest = false;       // a content digest on every file line
+  bool attributes = false;   // MODE,OWNER,GROUP on every file line
   std::string names_from;    // the previous snapshot whose keys files keep; empty: the newest
                              // DD*.REF beside the listing
   bool fresh_names = false;  // keys by the rules alone, from no previous snapshot

@@ -126,6 +126,7 @@ void Scanner::run(const ScanSettings& settings) {
     reader_ = std::make_unique<DirectoryReader>(
         ReadSettings{.cross_filesystems = settings.cross_filesystems,
                      .digest = settings.digest,
+                     .attributes = settings.attributes,
                      .root_is_slash = root_is_slash,
                      .root_device = self.st_dev,
                      .relative_start = root_is_slash ? 1 : settings.root.size() + 1,

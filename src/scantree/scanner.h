@@ -24,7 +24,8 @@ namespace scantree {
 struct ScanSettings {
   std::string root;  // absolute path without "." or ".." components
   bool cross_filesystems = false;
-  bool digest = false;  // a content digest on every file line
+  bool digest = false;      // a content digest on every file line
+  bool attributes = false;  // MODE,OWNER,GROUP on every file line
   ExcludeRules exclude;
   // The snapshot whose keys the files keep, if any.
   const PreviousSnapshot* previous = nullptr;

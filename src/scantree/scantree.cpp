@@ -87,6 +87,7 @@ int run(const Options& options) {
     settings.root = canonical_directory(options.directory);
     settings.cross_filesystems = options.cross_filesystems;
     settings.digest = options.digest;
+    settings.attributes = options.attributes;
     for (const std::string& pattern : options.excludes) settings.exclude.add(pattern);
     for (const std::string& file : options.exclude_files) settings.exclude.add_file(file);
     const std::unique_ptr<PreviousSnapshot> previous = previous_snapshot(options);

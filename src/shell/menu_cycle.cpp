@@ -36,7 +36,7 @@ void menu_cycle(data_area::Driftdet& dd) {
       dd.lookup_index.release();
       dd.command = data_area::CommandState{};
       dd.summary_pending = false;
-      dd.files = listing::FileState{};
+      dd.files = data_area::FileState{};
       dd.pc.video.set_video_mode(dd.saved_video_mode);
       show_main_menu(dd);
       run_menu_command(dd);

@@ -19,9 +19,9 @@ void print_count(console::Console& console, std::uint32_t count) {
 // The totals page of the comparison that ran, chosen in the order Missing, Changed, New.
 void show_totals_page(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
-  const compare::CompareRun& run = dd.command.run;
+  const data_area::CompareRun& run = dd.command.run;
   switch (run.compare_mode) {
-    case compare::CompareMode::Missing:
+    case data_area::CompareMode::Missing:
       if (run.locations_only) {
         c.print_inline("{CLS}{A30} Missing Locations (Only) Report {NL}{NL}{A0F}{KEEP}"_text);
         print_count(c, run.location_count);
@@ -35,14 +35,14 @@ void show_totals_page(data_area::Driftdet& dd) {
         c.print_inline("{A03} Missing File/s{NL}{NL} {A0F}{KEEP}"_text);
       }
       break;
-    case compare::CompareMode::Changed:
+    case data_area::CompareMode::Changed:
       c.print_inline(
           "{CLS}{A5F} Changed Files in same Location (Time, Date, or Length mis-matched) "
           "{NL}{NL}{A0F} {KEEP}"_text);
       print_count(c, run.changed_count);
       c.print_inline("{A03} File/s changed{A07} (usually due to modification){NL}{NL} {KEEP}"_text);
       break;
-    case compare::CompareMode::New:
+    case data_area::CompareMode::New:
       if (run.locations_only) {
         c.print_inline("{CLS}{A30} New Locations (Only) Report {NL}{NL}{A0F}{KEEP}"_text);
         print_count(c, run.location_count);

@@ -14,7 +14,7 @@ commands::Invocation parsed(const std::vector<const char*>& words) {
 }
 
 TEST(CommandLine, ComparisonsTakeTheirOptionsAnywhere) {
-  using Mode = compare::CompareMode;
+  using Mode = data_area::CompareMode;
   struct Case {
     std::vector<const char*> words;
     Mode mode;

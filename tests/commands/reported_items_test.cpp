@@ -130,7 +130,7 @@ TEST(ReportedItems, ReachTheHookWithoutAReportPastFullPages) {
   pc::Pc pc(frontend, {.current_directory = dir.str()});
   std::vector<Item> items;
   const commands::ComparisonResult result = commands::compare_unattended(
-      pc, {compare::CompareMode::New, false, "OLD.REF", "NEW.REF", ""}, collect(items));
+      pc, {data_area::CompareMode::New, false, "OLD.REF", "NEW.REF", ""}, collect(items));
   ASSERT_EQ(result.ending, commands::Ending::Completed);
   EXPECT_EQ(result.counts.files, 45u);
   ASSERT_EQ(items.size(), 45u);

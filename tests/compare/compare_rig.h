@@ -45,7 +45,7 @@ struct CompareRig : DriftdetRig {
   // Runs a command to its end; true when it ended through return_to_menu.
   bool run(void (*command)(data_area::Driftdet&)) { return left_to_menu(command); }
 
-  const compare::CompareRun& state() const { return dd.command.run; }
+  const data_area::CompareRun& state() const { return dd.command.run; }
   // Row r holds exactly these runs from column 0 (empty string when it does).
   std::string row(int r, const std::vector<test::Run>& runs) const {
     return row_mismatch(pc.video, r, 0, runs);

@@ -175,7 +175,7 @@ TEST_F(CompareRun, TheLastSearchedLocationStaysLoadedAfterItsFileEnded) {
   EXPECT_EQ(row(3, {{entry("NEW", "TXT", "1"), Yellow}}), "");
   EXPECT_EQ(row(4, {{"C:\\ZZ", White}}), "");
   EXPECT_EQ(row(5, {{entry("Q", "TXT", "1"), Yellow}}), "");
-  EXPECT_EQ(state().searched_end, compare::SearchedEnd::Exhausted);
+  EXPECT_EQ(state().searched_end, data_area::SearchedEnd::Exhausted);
 }
 
 TEST_F(CompareRun, FileLinesBeforeTheFirstHeader) {
@@ -205,7 +205,7 @@ TEST_F(CompareRun, FilesWithoutAnyHeader) {
   EXPECT_EQ(row(3, {{entry("C", "TXT", "3"), Yellow}}), "");
   EXPECT_EQ(row_text(4), "");
   EXPECT_EQ(state().file_count, 1u);
-  EXPECT_EQ(state().searched_end, compare::SearchedEnd::LastLoaded);
+  EXPECT_EQ(state().searched_end, data_area::SearchedEnd::LastLoaded);
 
   test::CompareRig changed;
   changed.write(lines({entry("A", "TXT", "1"), entry("B", "TXT", "2")}),

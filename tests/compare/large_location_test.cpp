@@ -101,7 +101,7 @@ TEST(LargeLocation, TwentyThousandFilesAreComparedInFull) {
       {compare::compare_missing, "2", true, &Pair::removed},
       {compare::compare_changed, "C", false, &Pair::changed},
   };
-  ASSERT_GT(table_bytes(pair.older), 5 * compare::LocationTableBytes);
+  ASSERT_GT(table_bytes(pair.older), 5 * location_table::LocationTableBytes);
   for (const Command& run : commands) {
     test::CompareRig rig;
     rig.write(test::lines(pair.older), test::lines(pair.newer));
@@ -131,17 +131,17 @@ TEST(LargeLocation, TwentyThousandFilesAreComparedInFull) {
       }
     }
     EXPECT_EQ(printed, expected) << run.option;
-    const compare::CompareRun& state = rig.state();
+    const data_area::CompareRun& state = rig.state();
     EXPECT_EQ(state.location_count, 0u);
     EXPECT_EQ(state.file_count + state.changed_count, expected.size());
     EXPECT_EQ(rig.script.bells(), 0) << "no overflow";
     EXPECT_TRUE(rig.dd.summary_pending);
     const std::vector<std::string>& searched = run.older_scanned ? pair.newer : pair.older;
     EXPECT_EQ(state.table_end, table_bytes(searched));
-    EXPECT_GT(rig.dd.location_table.size(), compare::LocationTableBytes);
+    EXPECT_GT(rig.dd.location_table.size(), location_table::LocationTableBytes);
     // Unchanged files stood right behind the last file found; the first few others were
     // searched exactly, then one index, built for the location, answered the rest.
-    const compare::LookupIndex& index = rig.dd.lookup_index;
+    const location_table::LookupIndex& index = rig.dd.lookup_index;
     EXPECT_GE(index.expected_hits(), Files * 43u / 50u);
     EXPECT_LE(index.exact_lookups(), 3u);
     EXPECT_EQ(index.builds(), 1u);

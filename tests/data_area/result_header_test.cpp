@@ -7,7 +7,7 @@
 
 namespace {
 
-using compare::CompareMode;
+using data_area::CompareMode;
 using namespace console::literals;
 
 struct Header {
@@ -49,14 +49,14 @@ TEST(ResultHeader, EachModeShowsItsLegendAndLeavesTheCursorAtRow2) {
     rig.dd.console.print_inline("{A07}leftover"_text);
     rig.dd.command.run.compare_mode = h.mode;
     rig.dd.command.run.locations_only = h.locations_only;
-    compare::show_result_header(rig.dd);
+    data_area::show_result_header(rig.dd);
     const pc::Video& video = rig.pc.video;
     EXPECT_EQ(test::row_text(video, 0), h.row0);
     for (const auto& [column, attribute] : h.colours) {
       EXPECT_EQ(test::attribute_at(video, 0, column), attribute) << h.row0 << " @" << column;
     }
     for (int row = 1; row < 25; ++row) EXPECT_EQ(test::row_text(video, row), "") << row;
-    EXPECT_EQ(rig.dd.console.screen_cursor().row, compare::FirstResultRow);
+    EXPECT_EQ(rig.dd.console.screen_cursor().row, data_area::FirstResultRow);
     EXPECT_EQ(rig.dd.console.screen_cursor().column, 0);
   }
 }

@@ -12,11 +12,11 @@
 #include "location_table/lookup_index.h"
 #include "plain_lookup.h"
 
-namespace compare {
+namespace location_table {
 void PrintTo(const LookupAnswer& a, std::ostream* os) {
   *os << "{found " << a.found << ", name " << a.name_matched << ", at " << a.matched_line << "}";
 }
-}  // namespace compare
+}  // namespace location_table
 
 namespace {
 
@@ -47,14 +47,14 @@ struct Table {
 // Answers of the fast and the exact search, each checked against the plain definition. The
 // fast search does not look for where a found line's key first stands: a found line is never
 // printed.
-void expect_same(compare::LookupIndex& index, const Table& table, const std::string& text) {
+void expect_same(location_table::LookupIndex& index, const Table& table, const std::string& text) {
   const std::vector<std::uint8_t> line = line_bytes(text);
-  const compare::LookupAnswer plain = test::plain_lookup(table.block, table.end, line, 0);
-  compare::LookupAnswer fast = index.look_up(table.block, table.end, line, text.size());
-  compare::LookupAnswer exact = compare::exact_lookup(table.block, table.end, line, text.size());
+  const location_table::LookupAnswer plain = test::plain_lookup(table.block, table.end, line, 0);
+  location_table::LookupAnswer fast = index.look_up(table.block, table.end, line, text.size());
+  location_table::LookupAnswer exact = location_table::exact_lookup(table.block, table.end, line, text.size());
   if (!fast.name_matched || fast.found) fast.matched_line = 0;
   if (!exact.name_matched) exact.matched_line = 0;
-  compare::LookupAnswer plain_fast = plain;
+  location_table::LookupAnswer plain_fast = plain;
   if (plain.found) plain_fast.matched_line = 0;
   EXPECT_EQ(fast, plain_fast) << "line \"" << text << "\"";
   EXPECT_EQ(exact, plain) << "line \"" << text << "\"";
@@ -71,11 +71,11 @@ TEST(LookUpFile, KnownCases) {
   table.add("BASH          1,396 01-02-99  3:04p");
   table.add("GCC             904 01-02-99  3:04p");
   table.add("X^Y`Z             7 01-02-99  3:04p");
-  compare::LookupIndex index;
+  location_table::LookupIndex index;
 
   struct Case {
     std::string line;
-    compare::LookupAnswer answer;
+    location_table::LookupAnswer answer;
   };
   const std::vector<Case> cases{
       // A key inside another line is no match: the first agreement is the line's own.
@@ -101,8 +101,8 @@ TEST(LookUpFile, KnownCases) {
   };
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> line = line_bytes(c.line);
-    compare::LookupAnswer exact =
-        compare::exact_lookup(table.block, table.end, line, c.line.size());
+    location_table::LookupAnswer exact =
+        location_table::exact_lookup(table.block, table.end, line, c.line.size());
     if (!exact.name_matched) exact.matched_line = 0;
     EXPECT_EQ(exact, c.answer) << c.line;
     expect_same(index, table, c.line);
@@ -113,10 +113,10 @@ TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
   Table table;
   table.add("XXTWELVE CHARS");
   table.add("TWELVE CHARS");
-  compare::LookupIndex index;
+  location_table::LookupIndex index;
   expect_same(index, table, "TWELVE CHARS");
-  const compare::LookupAnswer answer =
-      compare::exact_lookup(table.block, table.end, line_bytes("TWELVE CHARS"), 12);
+  const location_table::LookupAnswer answer =
+      location_table::exact_lookup(table.block, table.end, line_bytes("TWELVE CHARS"), 12);
   EXPECT_TRUE(answer.found);
   EXPECT_TRUE(answer.name_matched);
   EXPECT_EQ(answer.matched_line, 15u);
@@ -128,7 +128,7 @@ class RandomTables : public testing::TestWithParam<std::string> {};
 
 TEST_P(RandomTables, MatchThePlainSearch) {
   std::mt19937 random(20261222);
-  compare::LookupIndex index;
+  location_table::LookupIndex index;
   const std::string alphabet = GetParam();
   int lookups = 0;
   auto random_text = [&](std::size_t length) {
@@ -206,7 +206,7 @@ TEST(LookUpFile, TablesOfManySizesWithOneIndex) {
     return text;
   };
   const auto key = [&pick] { return pick("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789~", 8) + " TXT "; };
-  compare::LookupIndex index;
+  location_table::LookupIndex index;
   for (const int count : {60, 9000, 400, 9000, 3}) {
     Table table(count * 80 + 400);
     std::vector<std::string> lines;
@@ -256,7 +256,7 @@ TEST(LookUpFile, LinesInTheOrderOfTheirTable) {
   };
   const auto key = [&pick] { return pick("ABCDEFGHIJ0123", 8) + " " + pick("TXC", 3) + " "; };
   const auto details = [&pick] { return pick(" 0123456789,", 13) + " 01-02-99  3:04p"; };
-  compare::LookupIndex index;
+  location_table::LookupIndex index;
   for (int round = 0; round < 200; ++round) {
     const int count = 1 + static_cast<int>(random() % (round % 10 == 0 ? 400 : 40));
     Table table(static_cast<std::size_t>(count) * 90 + 400);

@@ -11,11 +11,11 @@ namespace test {
 
 // `block` is the whole LocationTable; bytes past table_end are whatever an earlier location
 // left there, and a comparison may run into them as the definition reads the block.
-inline compare::LookupAnswer plain_lookup(std::span<const std::uint8_t> block,
+inline location_table::LookupAnswer plain_lookup(std::span<const std::uint8_t> block,
                                           std::uint32_t table_end,
                                           std::span<const std::uint8_t> line,
                                           std::uint32_t matched_line_before) {
-  compare::LookupAnswer answer{.matched_line = matched_line_before};
+  location_table::LookupAnswer answer{.matched_line = matched_line_before};
   bool first_key_seen = false;
   // Position 0 and every position just behind a zero byte start a line.
   for (std::uint32_t p = 0; p < table_end; ++p) {

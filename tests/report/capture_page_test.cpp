@@ -14,7 +14,7 @@
 #include "support/screen.h"
 
 namespace {
-using compare::CompareMode;
+using data_area::CompareMode;
 
 const std::string NewTitle = "\"New\" Locations (unless \"Old LOC\") & Files\r\n\r\n";
 
@@ -27,7 +27,7 @@ struct CapturePage : test::ShellTest {
     std::memcpy(dd.report_path.data(), path.data(), path.size());
     dd.command.run.compare_mode = mode;
     dd.command.run.locations_only = locations_only;
-    compare::show_result_header(dd);
+    data_area::show_result_header(dd);
   }
   // A result line as the printers put it on the page: its text, then a new line.
   void print_line(std::string_view text) {
@@ -40,7 +40,7 @@ struct CapturePage : test::ShellTest {
   int capture_until_written(std::string& expected) {
     int pages = 0;
     while (dd.files.output_fill != 0 || pages == 0) {
-      compare::show_result_header(dd);
+      data_area::show_result_header(dd);
       for (int i = 0; i < 20; ++i) {
         std::string line = "C:\\" + std::to_string(10000 + pages) + "\\";
         line += std::string(68 - line.size(), '-') + std::to_string(10 + i);
@@ -80,7 +80,7 @@ TEST_F(CapturePage, WorkedExample) {
       << "the capture changed the screen";
   EXPECT_EQ(dir.read("REPORT.TXT"), "") << "nothing is written before a flush";
   // A fresh page follows; the end of the run finds it empty and adds nothing.
-  compare::show_result_header(dd);
+  data_area::show_result_header(dd);
   report::complete_report(dd);
 
   EXPECT_EQ(dir.read("REPORT.TXT"), NewTitle +
@@ -113,7 +113,7 @@ TEST_F(CapturePage, AWrappedNameWithABlankInColumn79IsSkipped) {
       " " + std::string(36, 'x') + " ",       // 80 characters ending with a blank
   };
   for (const std::string& tail : tails) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     report_to("R.TXT");
     print_line(file + tail);
     print_line("C:\\NEXT");
@@ -175,7 +175,7 @@ TEST_F(CapturePage, ResultLinesEndWhereTheScreenLineEnds) {
     dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
   };
   for (const Case& c : cases) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     report_to("R.TXT", c.mode);
     if (c.colour == 0) {
       draw_changed(c.line, c.difference);
@@ -216,7 +216,7 @@ TEST_F(CapturePage, ARunThatFindsNothingGivesTheTitleOfItsModeAndAnEmptyLine) {
       {CompareMode::Changed, true, "Changed Files"},
   };
   for (const Case& c : cases) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     report_to("EMPTY.TXT", c.mode, c.locations_only);
     report::complete_report(dd);
     EXPECT_EQ(dir.read("EMPTY.TXT"), std::string(c.title) + "\r\n\r\n");
@@ -229,7 +229,7 @@ TEST_F(CapturePage, TheFirstCaptureCreatesOrTruncatesTheFileLaterOnesAppend) {
   print_line("C:\\ONE");
   report::capture_page(dd);
   EXPECT_EQ(dir.read("R.TXT"), "");
-  compare::show_result_header(dd);
+  data_area::show_result_header(dd);
   print_line("C:\\TWO");
   report::complete_report(dd);
   EXPECT_EQ(dir.read("R.TXT"), NewTitle + "C:\\ONE\r\nC:\\TWO\r\n");
@@ -249,7 +249,7 @@ TEST_F(CapturePage, PathsAreDosPaths) {
       {absolute, dir / "sub" / "ABS.TXT"},
   };
   for (const Case& c : cases) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     dd.report_path = {};
     report_to(c.typed);
     print_line("C:\\X");
@@ -260,7 +260,7 @@ TEST_F(CapturePage, PathsAreDosPaths) {
 
 TEST_F(CapturePage, APathThatCannotBeCreatedAbandonsTheRunWithTheReportStillOn) {
   for (const char* path : {"NOFOLDER\\R.TXT", "D:\\R.TXT"}) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     report_to(path);
     print_line("C:\\X");
     const int bells = script.bells();
@@ -283,7 +283,7 @@ TEST_F(CapturePage, OutputBlockIsWrittenOutFrom60000BytesOn) {
   EXPECT_EQ(capture_until_written(expected), 42);
   EXPECT_EQ(dir.read("R.TXT"), expected);
   EXPECT_EQ(pc.dos.faults().count(pc::DosCall::Write), 1u);
-  compare::show_result_header(dd);
+  data_area::show_result_header(dd);
   print_line("C:\\LAST");
   report::complete_report(dd);
   EXPECT_EQ(dir.read("R.TXT"), expected + "C:\\LAST\r\n");
@@ -306,7 +306,7 @@ TEST_F(CapturePage, AFullDiskWhileWritingOutKeepsWhatWasWritten) {
 
 TEST_F(CapturePage, AReportThatCannotBeCommittedOrClosedIsAWriteError) {
   for (const pc::DosCall call : {pc::DosCall::Commit, pc::DosCall::Close}) {
-    dd.files = listing::FileState{};
+    dd.files = data_area::FileState{};
     report_to("R.TXT");
     print_line("C:\\X");
     pc.dos.faults().fail(call);

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <tuple>
+
+#include "scantree/options.h"
 
 #include "pc/replacing_file.h"
 #include "tree_fixture.h"
@@ -33,6 +36,7 @@ Result run_command(const TempTree& tree, const std::vector<std::string>& args,
 
 TEST(Command, HelpVersionAndUsageErrors) {
   TempTree tree;
+  const std::string usage = "Usage: scantree [OPTION]... [DIR]\n";
   const Result help = run_command(tree, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: scantree [OPTION]... [DIR]\n")) << help.out;
@@ -48,12 +52,62 @@ TEST(Command, HelpVersionAndUsageErrors) {
                                               {"--exclude=//"},
                                               {"--exclude-from"},
                                               {"--exclude-from="},
-                                              {"--digest=yes"}}) {
+                                              {"--digest=yes"},
+                                              {"-qz"},
+                                              {"-qo"},
+                                              {"--names-from"},
+                                              {"--fresh-names", "--names-from=x"},
+                                              {"--", "a", "b"}}) {
     const Result r = run_command(tree, bad);
     EXPECT_EQ(r.status, 2) << bad[0];
-    EXPECT_NE(r.err.find("scantree: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.starts_with("scantree: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nUsage: scantree [OPTION]... [DIR]\n")) << r.err;
   }
+  EXPECT_EQ(run_command(tree, {"-qz"}).err, "scantree: unknown option '-z'\n" + usage);
+  EXPECT_EQ(run_command(tree, {"-qo"}).err, "scantree: option '-o' needs a file\n" + usage);
+  EXPECT_EQ(run_command(tree, {"--exclude"}).err,
+            "scantree: option '--exclude' needs a pattern\n" + usage);
+  EXPECT_EQ(run_command(tree, {"--digest=yes"}).err,
+            "scantree: option '--digest' takes no value\n" + usage);
   EXPECT_FALSE(std::filesystem::exists(tree.listing_path()));
+}
+
+// Command lines as getopt_long reads them: bundled letters, values joined or apart, options after
+// the directory, "--" before a directory that looks like an option.
+TEST(Command, CommandLines) {
+  using Words = std::vector<const char*>;
+  const struct {
+    Words words;
+    scantree::Options expected;
+  } cases[] = {
+      {{"-qo", "F", "DIR"}, {.directory = "DIR", .output = "F", .quiet = true}},
+      {{"-qxoF"}, {.output = "F", .cross_filesystems = true, .quiet = true}},
+      {{"--output=F", "DIR"}, {.directory = "DIR", .output = "F"}},
+      {{"--output", "F"}, {.output = "F"}},
+      {{"DIR", "-q", "--digest"}, {.directory = "DIR", .quiet = true, .digest = true}},
+      {{"--", "-q"}, {.directory = "-q"}},
+      {{"-"}, {.directory = "-"}},
+      {{"--attributes", "--fresh-names"}, {.attributes = true, .fresh_names = true}},
+      {{"--names-from", "DD1.REF"}, {.names_from = "DD1.REF"}},
+      {{"--names-from=OLD.LST"}, {.names_from = "OLD.LST"}},
+      {{"--exclude", "*.o", "--exclude=tmp/", "--exclude-from=F"},
+       {.excludes = {"*.o", "tmp/"}, .exclude_files = {"F"}}},
+  };
+  for (const auto& c : cases) {
+    const scantree::ParsedCommandLine parsed = scantree::parse_command_line(c.words);
+    const std::string line = ::testing::PrintToString(c.words);
+    ASSERT_FALSE(parsed.exit_status) << line;
+    const scantree::Options& o = parsed.options;
+    const scantree::Options& e = c.expected;
+    EXPECT_EQ(o.directory, e.directory) << line;
+    EXPECT_EQ(o.output, e.output) << line;
+    EXPECT_EQ(std::tie(o.cross_filesystems, o.quiet, o.digest, o.attributes, o.fresh_names),
+              std::tie(e.cross_filesystems, e.quiet, e.digest, e.attributes, e.fresh_names))
+        << line;
+    EXPECT_EQ(o.names_from, e.names_from) << line;
+    EXPECT_EQ(o.excludes, e.excludes) << line;
+    EXPECT_EQ(o.exclude_files, e.exclude_files) << line;
+  }
 }
 
 TEST(Command, WritesDirFilsLstInTheCurrentDirectory) {

@@ -31,35 +31,17 @@ constexpr const char* Stem1220 = "notes 1220.txt";
 constexpr const char* Stem1795 = "notes 1795.txt";
 constexpr const char* Stem800 = "notes 800.txt";
 
-std::string name_of(const ListedFile& f) {
-  return f.long_name.empty() ? scantree::dotted_83_name(f.key) : f.long_name;
-}
-
 // Key to name, for the files of the listing's only directory.
 std::map<std::string, std::string> names_by_key(const std::string& listing) {
   const ParsedListing parsed = parse_listing(listing);
   EXPECT_EQ(parsed.directories.size(), 1u);
-  std::map<std::string, std::string> names;
-  for (const ListedFile& f : parsed.directories.at(0).files) names[f.key] = name_of(f);
-  return names;
+  return names_by_key(parsed.directories.at(0));
 }
 
 KeysByName keys_by_name(const std::string& listing) {
   KeysByName keys;
   for (const auto& [key, name] : names_by_key(listing)) keys[name] = key;
   return keys;
-}
-
-// The files a DRIFTDET report names, by the keys its file lines start with.
-Names reported(const std::string& report, const std::map<std::string, std::string>& names) {
-  Names found;
-  for (const std::string& line : split_lines(report)) {
-    if (line.size() < 13 || line.starts_with("Old LOC ") || line.starts_with("C:\\")) continue;
-    const auto it = names.find(line.substr(0, 13));
-    if (it == names.end()) continue;  // a title
-    found.insert(it->second);
-  }
-  return found;
 }
 
 struct SiblingChange {
@@ -126,19 +108,16 @@ TEST_P(SiblingChanges, DriftdetNamesExactlyTheFilesThatChanged) {
   tree.stamp_all();
   ASSERT_EQ(tree.scan(), 0);
   const auto older = names_by_key(tree.read_listing());
-  const auto driftdet = [&](std::vector<std::string> args) {
-    return run_program(DRIFTDET_BINARY, args, tree.work(), tree.work() + "/..");
-  };
-  ASSERT_EQ(driftdet({"create"}).status, 0);
+  ASSERT_EQ(driftdet(tree, {"create"}).status, 0);
 
   c.change(tree);
   tree.stamp_all();
   ASSERT_EQ(tree.scan(), 0);  // beside DD1.REF, whose keys the files keep
   const auto newer = names_by_key(tree.read_listing());
   const auto run = [&](const char* command, const auto& names) {
-    const Result r = driftdet({command, "DD1.REF", "DIR_FILS.LST"});
+    const Result r = driftdet(tree, {command, "DD1.REF", "DIR_FILS.LST"});
     EXPECT_LE(r.status, 1) << r.err;
-    return reported(r.out, names);
+    return reported_files(r.out, names);
   };
   EXPECT_EQ(run("new", newer), c.added);
   EXPECT_EQ(run("missing", older), c.deleted);

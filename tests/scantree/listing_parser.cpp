@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "scantree/line_fields.h"
+#include "scantree/short_name.h"
 #include "tree_fixture.h"
 
 namespace scantree_test {
@@ -82,9 +84,7 @@ ParsedListing parse_listing(const std::string& text, bool digests) {
   for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 298u) << line;
     for (unsigned char c : line) {
-      EXPECT_TRUE(c >= 0x20 && c != 0xFF && c != 0xFE && c != 0xFD && c != 0xFC &&
-                  !(c >= 0xEA && c <= 0xED))
-          << "unsafe byte " << int(c) << " in " << line;
+      EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "control byte " << int(c) << " in " << line;
     }
   }
   std::size_t i = 0;
@@ -157,6 +157,14 @@ ParsedListing parse_listing(const std::string& text, bool digests) {
             << "digest: " << line;
         name_at = end + 1;
       }
+      // A long name never takes the attributes' form: a word of that form is the field.
+      if (line.size() > name_at) {
+        const auto end = std::min(line.find(' ', name_at), line.size());
+        if (scantree::is_attributes_field(line.substr(name_at, end - name_at))) {
+          file.attributes = line.substr(name_at, end - name_at);
+          name_at = end + 1;
+        }
+      }
       if (line.size() > name_at) file.long_name = line.substr(name_at);
       if (!dir.files.empty()) {
         EXPECT_LT(dir.files.back().key, file.key) << "key order: " << line;
@@ -200,6 +208,29 @@ std::string key_of(const ListedDirectory& dir, std::string_view long_name) {
     if (f.long_name.empty() && shown == long_name) return f.key;
   }
   return {};
+}
+
+std::map<std::string, std::string> names_by_key(const ListedDirectory& dir) {
+  std::map<std::string, std::string> names;
+  for (const ListedFile& f : dir.files) {
+    names[f.key] = f.long_name.empty() ? scantree::dotted_83_name(f.key) : f.long_name;
+  }
+  return names;
+}
+
+std::set<std::string> reported_files(const std::string& report,
+                                     const std::map<std::string, std::string>& names) {
+  std::set<std::string> found;
+  for (const std::string& line : split_lines(report)) {
+    if (line.size() < 13 || line.starts_with("Old LOC ") || line.starts_with("C:\\")) continue;
+    const auto it = names.find(line.substr(0, 13));
+    if (it != names.end()) found.insert(it->second);  // else a title
+  }
+  return found;
+}
+
+Result driftdet(const TempTree& tree, const std::vector<std::string>& args) {
+  return run_program(DRIFTDET_BINARY, args, tree.work(), tree.work() + "/..");
 }
 
 }  // namespace scantree_test

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -100,10 +101,11 @@ namespace scantree_test {
 struct ListedFile {
   std::string key;  // columns 0..12
   std::uint64_t size = 0;
-  std::string date;       // MM-DD-YY
-  std::string time;       // h:mma
-  std::string long_name;  // after the time (and the digest), if any
-  std::string digest;     // in a listing with digests: 16 hexadecimal digits or "-"
+  std::string date;        // MM-DD-YY
+  std::string time;        // h:mma
+  std::string long_name;   // after the time (and the digest), if any
+  std::string digest;      // in a listing with digests: 16 hexadecimal digits or "-"
+  std::string attributes;  // MODE,OWNER,GROUP, where the line carries them
 };
 
 struct ListedDirectory {
@@ -125,5 +127,15 @@ ParsedListing parse_listing(const std::string& text, bool digests = false);
 
 // Key by long name (or by the key's own name form when none follows) for one Location.
 std::string key_of(const ListedDirectory& dir, std::string_view long_name);
+
+// The name of each key of one Location: the long name, or the key's own name form.
+std::map<std::string, std::string> names_by_key(const ListedDirectory& dir);
+
+// The files a DRIFTDET report names, by the keys its file lines start with.
+std::set<std::string> reported_files(const std::string& report,
+                                     const std::map<std::string, std::string>& names);
+
+// DRIFTDET's command line `args` run in tree.work().
+Result driftdet(const TempTree& tree, const std::vector<std::string>& args);
 
 }  // namespace scantree_test

@@ -93,7 +93,7 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
   dd.command.line_edit = {true, 5};
   dd.report_switch = true;  // (the run summary, shown when one is pending, has its own tests)
   // A large location took extended memory.
-  ASSERT_TRUE(dd.location_table.make_room(3 * compare::LocationTableBytes));
+  ASSERT_TRUE(dd.location_table.make_room(3 * location_table::LocationTableBytes));
   const std::uint32_t extended_free = pc.extended_memory.free_kib();
 
   script
@@ -107,7 +107,7 @@ TEST_F(MenuCycle, EachTurnClosesOpenFilesAndClearsThePerCommandState) {
         EXPECT_EQ(dd.command.line_edit.length, 0);
         EXPECT_TRUE(dd.report_switch);
         // The memory of the large location is given back.
-        EXPECT_EQ(dd.location_table.size(), compare::LocationTableBytes);
+        EXPECT_EQ(dd.location_table.size(), location_table::LocationTableBytes);
         EXPECT_GT(pc.extended_memory.free_kib(), extended_free);
         EXPECT_EQ(pc.extended_memory.free_kib(), pc::PcSettings{}.extended_kib);
       })

@@ -8,7 +8,7 @@
 
 namespace {
 
-using compare::CompareMode;
+using data_area::CompareMode;
 
 struct RunSummary : ::testing::Test, test::DriftdetRig {
   void ended(CompareMode mode, bool locations_only, std::uint32_t locations, std::uint32_t files,

@@ -1,0 +1,78 @@
+// The file lines of one location of the older snapshot, held while the newer snapshot's lines
+// of the same location are matched against them by the comparison's rules: the whole line
+// found is an unchanged file, only its key (columns 0 to 12) a changed one, neither a new one;
+// an older line whose key no newer line has is a missing file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace commands {
+
+enum class LineMatch : std::uint8_t { Same, Changed, New };
+
+class LocationLines {
+ public:
+  // Empties the set for the next location; the memory stays for it.
+  void clear();
+  // An older line and the size it gives.
+  void add(std::span<const std::uint8_t> line, std::uint64_t size);
+  std::size_t size() const { return lines_.size(); }
+
+  // A newer line against the older ones; for Same, `same_size` is the size of the older line.
+  // Lines are tried in step with the older snapshot first, where the unchanged files of a
+  // location stand, and one further on, past a removed file; then by key.
+  LineMatch match(std::span<const std::uint8_t> line, std::uint64_t& same_size);
+
+  // The older lines whose key no matched newer line had.
+  std::uint64_t missing();
+
+ private:
+  // The key, padded with zero bytes (which no line's text holds) for a line shorter than it:
+  // such a line shares its key only with the same line, as in the comparison's search.
+  // Held as two words whose order is the bytes' order.
+  static constexpr std::size_t KeyBytes = 13;
+  struct Key {
+    std::uint64_t first = 0;  // columns 0 to 7
+    std::uint64_t rest = 0;   // columns 8 to 12
+    bool operator==(const Key&) const = default;
+    bool operator<(const Key& other) const {
+      return first != other.first ? first < other.first : rest < other.rest;
+    }
+  };
+  static Key key_of(std::span<const std::uint8_t> line);
+
+  struct Line {
+    Key key;
+    std::uint64_t size;
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t next_same_key;  // in the index
+    bool seen;
+  };
+  static constexpr std::uint32_t None = UINT32_MAX;
+
+  std::span<const std::uint8_t> text(const Line& line) const {
+    return std::span<const std::uint8_t>(bytes_).subspan(line.offset, line.length);
+  }
+  LineMatch take(std::size_t at, std::span<const std::uint8_t> line, std::uint64_t& same_size);
+  // The first line of the key, or None.
+  std::uint32_t find_key(const Key& key);
+  void build_index();
+  std::uint32_t& slot_of(const Key& key);
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<Line> lines_;
+  std::size_t cursor_ = 0;  // the older line expected next
+  std::size_t seen_ = 0;
+  // Keys in ascending order, each once (as a sorted directory gives them): a key is then
+  // found by halving, with no index, and each line is a key of its own.
+  bool ascending_ = true;
+  Key last_key_{};
+  bool indexed_ = false;
+  std::vector<std::uint32_t> slots_;  // open addressing: the first line of each key
+};
+
+}  // namespace commands
