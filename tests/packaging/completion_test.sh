@@ -88,6 +88,9 @@ expect "driftdet frobnicate "
 # scantree: options, directories to scan, files for the options that take one.
 expect "scantree --d" --digest
 expect "scantree --ex" --exclude --exclude-from
+expect "scantree -" -o --output -x --cross-filesystems -q --quiet --digest --attributes \
+  --exclude --exclude-from --names-from --fresh-names -h --help -V --version
+expect "scantree --names-from " DD1.REF DD12.REF DIR_FILS.LST "My Snapshots" old
 expect "scantree " "My Snapshots" old
 expect "scantree --exclude "
 expect "scantree --exclude-from n" notes.txt
