@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/option_words.h"
+
 namespace commands {
 namespace {
 
@@ -34,14 +36,9 @@ Parsed split(Words words, std::string_view letters, std::vector<option> names) {
   names.push_back({});
   // A leading ':' tells a missing value from an unknown letter; getopt says nothing itself.
   const std::string optstring = ":h" + std::string(letters);
-  // getopt_long reorders the pointers, never the words.
-  std::vector<char*> argv{const_cast<char*>("driftdet")};
-  for (const char* word : words) argv.push_back(const_cast<char*>(word));
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(argv.size() - 1);
+  pc::OptionWords argv("driftdet", words);
+  const int argc = argv.argc();
   Parsed parsed;
-  opterr = 0;
-  optind = 0;  // getopt's state starts afresh for every command line
   const auto long_name = [&](int letter) {
     for (const option& name : names) {
       if (name.name != nullptr && name.val == letter) return "--" + std::string(name.name);
@@ -49,7 +46,7 @@ Parsed split(Words words, std::string_view letters, std::vector<option> names) {
     return std::string{};
   };
   for (;;) {
-    const int letter = getopt_long(argc, argv.data(), optstring.c_str(), names.data(), nullptr);
+    const int letter = getopt_long(argc, argv.argv(), optstring.c_str(), names.data(), nullptr);
     if (letter == -1) break;
     const std::string short_form{'-', static_cast<char>(optopt)};
     if (letter == '?') {

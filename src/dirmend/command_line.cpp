@@ -6,22 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/option_words.h"
+
 namespace dirmend {
 
 CommandLine parse_command_line(std::span<const char* const> args) {
   static constexpr option Names[] = {
       {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {}};
-  // getopt_long reorders the pointers, never the words.
-  std::vector<char*> argv{const_cast<char*>("dirmend")};
-  for (const char* word : args) argv.push_back(const_cast<char*>(word));
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(argv.size() - 1);
-  opterr = 0;
-  optind = 0;  // getopt's state starts afresh for every command line
+  pc::OptionWords argv("dirmend", args);
+  const int argc = argv.argc();
   int given = 0;
   CommandLine line;
   std::string refused;
-  for (int letter; (letter = getopt_long(argc, argv.data(), ":hV", Names, nullptr)) != -1;) {
+  for (int letter; (letter = getopt_long(argc, argv.argv(), ":hV", Names, nullptr)) != -1;) {
     ++given;
     if (letter == 'h' || letter == 'V') {
       line.action = letter == 'h' ? Action::ShowHelp : Action::ShowVersion;

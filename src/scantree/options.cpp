@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/option_words.h"
 #include "scantree/exclude_rules.h"
 
 namespace scantree {
@@ -103,16 +104,11 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
       {"version", no_argument, nullptr, 'V'},
       {},
   };
-  // getopt_long reorders the pointers, never the words.
-  std::vector<char*> argv{const_cast<char*>("scantree")};
-  for (const char* word : args) argv.push_back(const_cast<char*>(word));
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(argv.size() - 1);
-  opterr = 0;
-  optind = 0;  // getopt's state starts afresh for every command line
+  pc::OptionWords argv("scantree", args);
+  const int argc = argv.argc();
   ParsedCommandLine parsed;
   Options& o = parsed.options;
-  for (int letter; (letter = getopt_long(argc, argv.data(), ":o:xqhV", Names, nullptr)) != -1;) {
+  for (int letter; (letter = getopt_long(argc, argv.argv(), ":o:xqhV", Names, nullptr)) != -1;) {
     // The option as it was written, for messages: a long one without its value.
     const std::string_view word = argv[optind - 1];
     const std::string named = word.starts_with("--") ? std::string(word.substr(0, word.find('=')))
