@@ -106,9 +106,23 @@ Invocation parse_create(Words words) {
   return command;
 }
 
-Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Words words) {
-  const bool changed = mode == data_area::CompareMode::Changed;
-  std::vector<option> names{{"output", required_argument, nullptr, 'o'}};
+// --format has no letter of its own: a code that no letter has stands for it, so that -F is
+// an unknown option and not --format.
+constexpr char FormatOption = 0x01;
+
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "report") return Format::Report;
+  if (name == "json") return Format::Json;
+  if (name == "list") return Format::List;
+  return std::nullopt;
+}
+
+// `every_run`: compare, whose runs have -l as New and Missing have it.
+Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Words words,
+                         bool every_run = false) {
+  const bool changed = !every_run && mode == data_area::CompareMode::Changed;
+  std::vector<option> names{{"output", required_argument, nullptr, 'o'},
+                            {"format", required_argument, nullptr, FormatOption}};
   if (!changed) names.push_back({"locations-only", no_argument, nullptr, 'l'});
   const Parsed parsed = split(words, changed ? "o:" : "lo:", std::move(names));
   if (parsed.error) return *parsed.error;
@@ -118,9 +132,17 @@ Invocation parse_compare(data_area::CompareMode mode, std::string_view name, Wor
   }
   CompareCommand command{mode, false, std::string(parsed.operands[0]),
                          std::string(parsed.operands[1])};
+  command.every_run = every_run;
   for (const auto& [letter, value] : parsed.options) {
     if (letter == 'l') command.locations_only = true;
     if (letter == 'o') command.report = value;
+    if (letter == FormatOption) {
+      const std::optional<Format> format = format_named(value);
+      if (!format) {
+        return UsageError{"--format takes report, json or list, not '" + std::string(value) + "'"};
+      }
+      command.format = *format;
+    }
   }
   if (command.report.empty()) return UsageError{"the report file name is empty"};
   return command;
@@ -135,8 +157,6 @@ std::optional<std::uint32_t> count_of(std::string_view text) {
   }
   return value;
 }
-
-constexpr int FormatOption = 256;  // --format has no letter
 
 Invocation parse_growth(Words words) {
   const Parsed parsed = split(words, "d:n:o:",
@@ -174,6 +194,13 @@ Invocation parse_growth(Words words) {
 
 }  // namespace
 
+std::vector<data_area::CompareMode> runs_of(const CompareCommand& command) {
+  using data_area::CompareMode;
+  if (!command.every_run) return {command.mode};
+  if (command.locations_only) return {CompareMode::New, CompareMode::Missing};
+  return {CompareMode::New, CompareMode::Missing, CompareMode::Changed};
+}
+
 Invocation parse_command_line(std::span<const char* const> args) {
   if (args.empty()) return FullScreen{};
   const std::string_view first = args[0];
@@ -184,14 +211,15 @@ Invocation parse_command_line(std::span<const char* const> args) {
   if (first == "new") return parse_compare(data_area::CompareMode::New, first, rest);
   if (first == "missing") return parse_compare(data_area::CompareMode::Missing, first, rest);
   if (first == "changed") return parse_compare(data_area::CompareMode::Changed, first, rest);
+  if (first == "compare") return parse_compare(data_area::CompareMode::New, first, rest, true);
   if (first == "growth") return parse_growth(rest);
   if (first.starts_with('-')) return unknown_option(first);
   return UsageError{"unknown command '" + std::string(first) + "'"};
 }
 
 std::string usage_text() {
-  return "Usage: driftdet [create [-n N] [-f] | new|missing|changed [-l] OLDER NEWER "
-         "[-o REPORT]\n"
+  return "Usage: driftdet [create [-n N] [-f] | new|missing|changed|compare [-l] [--format F] "
+         "OLDER NEWER [-o REPORT]\n"
          "                | growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
          "[-o FILE]]\n";
 }
@@ -199,7 +227,7 @@ std::string usage_text() {
 std::string help_text() {
   return "Usage: driftdet\n"
          "       driftdet create [-n N] [-f]\n"
-         "       driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]\n"
+         "       driftdet new|missing|changed|compare [-l] [--format F] OLDER NEWER [-o REPORT]\n"
          "       driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER "
          "[-o FILE]\n"
          "Without arguments: the full-screen program, in the current directory.\n"
@@ -212,9 +240,14 @@ std::string help_text() {
          "  missing  locations and files in OLDER that NEWER lacks\n"
          "    -l, --locations-only  locations only\n"
          "  changed  files in the same location of both with another size, date or time\n"
+         "  compare  new, missing and changed one after another (with -l: new and missing,\n"
+         "           locations only)\n"
          "           OLDER and NEWER: listings or reference files, any paths\n"
          "    -o, --output=REPORT  write the report to REPORT (without it, or with -o -: to\n"
          "                         standard output)\n"
+         "    --format=F  report (the default: what the R command writes), json (JSON Lines,\n"
+         "                one object per item, with the real names) or list (a line per item\n"
+         "                for people: change, date and time, size, difference, path)\n"
          "  growth   where the space went: per directory the bytes and files of its subtree\n"
          "           in both, and its new, missing and changed files; the top first, then\n"
          "           the drifted directories, largest difference first\n"
@@ -231,10 +264,9 @@ std::string help_text() {
          "next word (-oREPORT, --output REPORT); options go before, between or after the files,\n"
          "and -- ends them.\n"
          "\n"
-         "The report holds exactly what the R command writes. The totals go to standard\n"
-         "error. Exit status of new, missing, changed and growth: 0 nothing found (or\n"
-         "drifted), 1 something found, 2 trouble (the message names the file); of create:\n"
-         "0 made, 2 trouble.\n";
+         "The totals go to standard error, a line for each run. Exit status of the\n"
+         "comparisons and growth: 0 nothing found (or drifted), 1 something found, 2 trouble\n"
+         "(the message names the file); of create: 0 made, 2 trouble.\n";
 }
 
 }  // namespace commands

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "commands/growth_command.h"
 #include "data_area/compare_run.h"
@@ -25,13 +26,23 @@ struct CreateCommand {
   bool replace = false;
 };
 
-// driftdet new|missing|changed [-l] OLDER NEWER [-o REPORT]
+// What a comparison writes: the menu's report, JSON Lines, or lines for people.
+enum class Format : std::uint8_t { Report, Json, List };
+
+// driftdet new|missing|changed|compare [-l] [--format F] OLDER NEWER [-o REPORT]
 struct CompareCommand {
   data_area::CompareMode mode = data_area::CompareMode::New;
   bool locations_only = false;
   std::string older, newer;
   std::string report = "-";  // "-": standard output
+  Format format = Format::Report;
+  // compare: New, Missing and Changed one after another (`mode` is not used).
+  bool every_run = false;
 };
+
+// The runs of a command, in their order: compare's New, Missing and then Changed, which has no
+// locations-only form; otherwise the one of `mode`.
+std::vector<data_area::CompareMode> runs_of(const CompareCommand& command);
 
 // driftdet growth [-d DEPTH] [-n TOP] [--format text|json] OLDER NEWER [-o FILE]
 using commands::GrowthCommand;

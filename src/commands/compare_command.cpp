@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "commands/input_file.h"
+#include "commands/item_output.h"
 #include "commands/no_keys.h"
 #include "commands/run_trouble.h"
 #include "commands/unattended.h"
@@ -74,19 +75,23 @@ std::string counted(std::uint32_t n, const char* what) {
 }
 
 // The counts the totals page shows, in one line.
-std::string totals_line(const CompareCommand& command, const Counts& counts) {
-  switch (command.mode) {
+std::string totals_line(data_area::CompareMode mode, bool locations_only, const Counts& counts) {
+  switch (mode) {
     case data_area::CompareMode::Changed:
       return counted(counts.changed, "changed file");
     case data_area::CompareMode::Missing:
-      if (command.locations_only) return counted(counts.locations, "missing location");
+      if (locations_only) return counted(counts.locations, "missing location");
       return counted(counts.locations, "missing location") + ", " +
              counted(counts.files, "missing file");
     case data_area::CompareMode::New:
       break;
   }
-  if (command.locations_only) return counted(counts.locations, "new location");
+  if (locations_only) return counted(counts.locations, "new location");
   return counted(counts.locations, "new location") + ", " + counted(counts.files, "new file");
+}
+
+std::string host_error(int error) {
+  return std::strerror(error != 0 ? error : EIO);
 }
 
 }  // namespace
@@ -105,44 +110,72 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
   auto report = open_report(context, command.report, reading, outcome.trouble);
   if (!report) return outcome;
 
-  // Every handle of NEWER shares this descriptor's position: it tells how far the run is.
-  const int watched = newer->file.fd;
-  Progress progress(context.errors, ::isatty(context.errors) == 1, command.newer,
-                    newer->read.info.size, [watched] {
-                      const off_t at = ::lseek(watched, 0, SEEK_CUR);
-                      return at < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(at);
-                    });
-  NoKeys frontend(&progress);
-  pc::Pc pc(frontend, context.pc);
-  pc.dos.faults() = context.faults;
-  Descriptor older_copy(::fcntl(older->file.fd, F_DUPFD_CLOEXEC, 0));
-  Descriptor newer_copy(::fcntl(newer->file.fd, F_DUPFD_CLOEXEC, 0));
-  if (older_copy.fd < 0 || newer_copy.fd < 0) {
-    outcome.trouble = Trouble{{}, std::strerror(errno)};
-    return outcome;
-  }
-  pc.dos.attach(OlderName, older_copy.release());
-  pc.dos.attach(NewerName, newer_copy.release());
-  pc.dos.attach(ReportName, report->file.release(), report->path);
-
-  const ComparisonResult result = compare_unattended(
-      pc, {command.mode, command.locations_only, OlderName, NewerName, ReportName}, items);
-  progress.wipe();
-  if (result.ending == Ending::OutOfOrder) {
-    const bool in_older = result.disorder.in_older;
-    outcome.trouble = Trouble{in_older ? command.older : command.newer,
-                              "locations out of order: " + result.disorder.location +
-                                  " comes after " + result.disorder.after};
-    return outcome;
-  }
-  if (result.ending != Ending::Completed) {
-    const std::array<NamedFile, 3> named{
-        NamedFile{OlderName, command.older, older->path},
-        NamedFile{NewerName, command.newer, newer->path},
-        NamedFile{ReportName, report->shown, report->path},
+  // The report is written by each run itself, as R writes it; json and list are written here
+  // from the items the runs hand on, never from the screen.
+  const bool formatted = command.format != Format::Report;
+  ItemOutput output(command.format, report->file.fd);
+  ItemHook hook = items;
+  if (formatted) {
+    hook = [&](const compare::ReportedItem& item) {
+      output.add(item);
+      if (items) items(item);
     };
-    outcome.trouble = run_trouble(result.ending, pc.dos, named, reading);
-    return outcome;
+  }
+  for (const data_area::CompareMode mode : runs_of(command)) {
+    // Every run reads both files from their start; the descriptors of a file share its position.
+    if (::lseek(older->file.fd, 0, SEEK_SET) < 0 || ::lseek(newer->file.fd, 0, SEEK_SET) < 0) {
+      outcome.trouble = Trouble{{}, std::strerror(errno)};
+      return outcome;
+    }
+    // Every handle of NEWER shares this descriptor's position: it tells how far the run is.
+    const int watched = newer->file.fd;
+    Progress progress(context.errors, ::isatty(context.errors) == 1, command.newer,
+                      newer->read.info.size, [watched] {
+                        const off_t at = ::lseek(watched, 0, SEEK_CUR);
+                        return at < 0 ? std::uint64_t{0} : static_cast<std::uint64_t>(at);
+                      });
+    NoKeys frontend(&progress);
+    pc::Pc pc(frontend, context.pc);
+    pc.dos.faults() = context.faults;
+    Descriptor older_copy(::fcntl(older->file.fd, F_DUPFD_CLOEXEC, 0));
+    Descriptor newer_copy(::fcntl(newer->file.fd, F_DUPFD_CLOEXEC, 0));
+    Descriptor report_copy(formatted ? -1 : ::fcntl(report->file.fd, F_DUPFD_CLOEXEC, 0));
+    if (older_copy.fd < 0 || newer_copy.fd < 0 || (!formatted && report_copy.fd < 0)) {
+      outcome.trouble = Trouble{{}, std::strerror(errno)};
+      return outcome;
+    }
+    pc.dos.attach(OlderName, older_copy.release());
+    pc.dos.attach(NewerName, newer_copy.release());
+    if (!formatted) pc.dos.attach(ReportName, report_copy.release(), report->path);
+
+    const ComparisonResult result = compare_unattended(
+        pc, {mode, command.locations_only, OlderName, NewerName, formatted ? "" : ReportName},
+        hook);
+    progress.wipe();
+    if (formatted && !output.flush()) {
+      outcome.trouble = Trouble{report->shown, "write error: " + host_error(output.error())};
+      return outcome;
+    }
+    if (result.ending == Ending::OutOfOrder) {
+      const bool in_older = result.disorder.in_older;
+      outcome.trouble = Trouble{in_older ? command.older : command.newer,
+                                "locations out of order: " + result.disorder.location +
+                                    " comes after " + result.disorder.after};
+      return outcome;
+    }
+    if (result.ending != Ending::Completed) {
+      const std::array<NamedFile, 3> named{
+          NamedFile{OlderName, command.older, older->path},
+          NamedFile{NewerName, command.newer, newer->path},
+          NamedFile{ReportName, report->shown, report->path},
+      };
+      outcome.trouble = run_trouble(result.ending, pc.dos, named, reading);
+      return outcome;
+    }
+    outcome.runs.push_back({mode, result.counts});
+    outcome.counts.locations += result.counts.locations;
+    outcome.counts.files += result.counts.files;
+    outcome.counts.changed += result.counts.changed;
   }
   if (report->whole) {
     const pc::ReplacingFile::Placed placed = report->whole->put_in_place();
@@ -152,15 +185,17 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
       return outcome;
     }
   }
-  outcome.counts = result.counts;
-  outcome.status = result.counts.any() ? ExitFound : ExitNothing;
+  outcome.status = outcome.counts.any() ? ExitFound : ExitNothing;
   return outcome;
 }
 
 int run_compare(const CompareCommand& command, const Context& context) {
   const CompareOutcome outcome = compare_files(command, context);
-  complain(context,
-           outcome.trouble ? outcome.trouble->message() : totals_line(command, outcome.counts));
+  // The totals of every run that completed, then what stopped the command.
+  for (const RunCounts& run : outcome.runs) {
+    complain(context, totals_line(run.mode, command.locations_only, run.counts));
+  }
+  if (outcome.trouble) complain(context, outcome.trouble->message());
   return outcome.status;
 }
 

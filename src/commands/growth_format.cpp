@@ -9,17 +9,14 @@
 
 #include "bytes/grouped_number.h"
 #include "commands/host_path.h"
-#include "cp437/cp437.h"
-#include "cp437/listing_text.h"
+#include "commands/item_text.h"
+#include "commands/json_lines.h"
+#include "commands/list_lines.h"
 
 namespace commands {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
-
-Bytes bytes_of(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 std::string grouped(std::uint64_t value) {
   return std::string(bytes::grouped_number(value).view());
@@ -50,65 +47,18 @@ void pad_left(std::string& out, const std::string& text, std::size_t width) {
   out += text;
 }
 
-constexpr std::string_view Hex = "0123456789abcdef";
-
-// C0, DEL and C1.
-bool is_control(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-// The characters a JSON string cannot hold as they are: the quote, the backslash and every
-// control character.
-void append_json_char(std::string& out, char32_t c) {
-  if (c == '"' || c == '\\') {
-    out += '\\';
-    out += static_cast<char>(c);
-  } else if (is_control(c)) {
-    out += "\\u00";
-    out += Hex[(c >> 4) & 0xF];
-    out += Hex[c & 0xF];
-  } else {
-    cp437::append_utf8(out, c);
-  }
-}
-
-// A JSON string of listing text, decoded. A byte of a host name that was not UTF-8 has no
-// character: it is written as the lone surrogate that stands for it (\udcXX), as the host's
-// own way of carrying such names does.
 std::string json_string(Bytes text) {
-  std::string out = "\"";
-  while (!text.empty()) {
-    const cp437::ListingChar c = cp437::next_listing_char(text);
-    if (c.raw_byte) {
-      out += "\\udc";
-      out += Hex[(c.code_point >> 4) & 0xF];
-      out += Hex[c.code_point & 0xF];
-    } else {
-      append_json_char(out, c.code_point);
-    }
-    text = text.subspan(c.length);
-  }
-  out += '"';
+  std::string out;
+  append_json_text(out, text);
   return out;
 }
 
 }  // namespace
 
 std::string text_for_people(std::string_view listing_text) {
-  Bytes text(reinterpret_cast<const std::uint8_t*>(listing_text.data()), listing_text.size());
-  constexpr char32_t Replacement = 0xFFFD;
   std::string out;
-  while (!text.empty()) {
-    const cp437::ListingChar c = cp437::next_listing_char(text);
-    if (c.raw_byte) {
-      cp437::append_utf8(out, Replacement);
-    } else if (is_control(c.code_point)) {
-      out += '?';
-    } else {
-      cp437::append_utf8(out, c.code_point);
-    }
-    text = text.subspan(c.length);
-  }
+  append_list_text(
+      out, {reinterpret_cast<const std::uint8_t*>(listing_text.data()), listing_text.size()});
   return out;
 }
 
@@ -132,7 +82,7 @@ std::string growth_table(std::span<const GrowthRow> rows) {
                  grouped(t.new_files), grouped(t.missing_files), grouped(t.changed_files)},
                 bar_length(t.difference_size(), largest),
                 t.shrank(),
-                text_for_people(location_host_path(bytes_of(row.location)))};
+                text_for_people(location_host_path(as_text(row.location)))};
     for (std::size_t i = 0; i < widths.size(); ++i) {
       widths[i] = std::max(widths[i], cells.numbers[i].size());
     }
@@ -164,8 +114,8 @@ std::string growth_json_lines(std::span<const GrowthRow> rows) {
     const GrowthTotals& t = row.totals;
     const std::string difference =
         t.difference_size() == 0 ? "0" : (t.shrank() ? "-" : "") + decimal(t.difference_size());
-    out += "{\"location\":" + json_string(bytes_of(row.location)) +
-           ",\"path\":" + json_string(bytes_of(location_host_path(bytes_of(row.location)))) +
+    out += "{\"location\":" + json_string(as_text(row.location)) +
+           ",\"path\":" + json_string(as_text(location_host_path(as_text(row.location)))) +
            ",\"depth\":" + decimal(row.depth) + ",\"older_bytes\":" + decimal(t.older_bytes) +
            ",\"newer_bytes\":" + decimal(t.newer_bytes) + ",\"difference\":" + difference +
            ",\"older_files\":" + decimal(t.older_files) +

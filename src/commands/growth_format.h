@@ -9,10 +9,7 @@
 
 namespace commands {
 
-// Listing text (code page 437 and `{U+XXXX}`) for people on a terminal, in UTF-8: a control
-// character (a byte below 20h or 7Fh, or a `{U+XXXX}` that names one) is shown as '?', as
-// scantree writes one, and a byte of a name that was not UTF-8 as U+FFFD, so that no path
-// moves the cursor, sets the terminal or breaks a line.
+// Listing text for people, as append_list_text writes it.
 std::string text_for_people(std::string_view listing_text);
 
 // One header line, then a line for each row: the signed difference in bytes, the older and

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/unattended.h"
 
@@ -21,9 +22,16 @@ struct Trouble {
   std::string message() const { return file.empty() ? reason : file + ": " + reason; }
 };
 
+// The counts of one run of a command.
+struct RunCounts {
+  data_area::CompareMode mode = data_area::CompareMode::New;
+  Counts counts;
+};
+
 struct CompareOutcome {
   int status = ExitTrouble;
-  Counts counts;
+  Counts counts;                // of all its runs together
+  std::vector<RunCounts> runs;  // the runs that completed, in their order
   std::optional<Trouble> trouble;
 };
 

@@ -99,10 +99,11 @@ std::string_view long_name_of(std::string_view line) {
   while (at < line.size() && line[at] == ' ') ++at;
   while (at < line.size() && line[at] != ' ') ++at;  // the time
   std::string_view rest = at + 1 < line.size() ? line.substr(at + 1) : std::string_view{};
+  // A field ends at a blank or at the end of the line: a line without a long name ends in one.
   const auto skip_field = [&rest](auto&& is_field) {
     const std::size_t blank = rest.find(' ');
-    if (blank == std::string_view::npos || !is_field(rest.substr(0, blank))) return;
-    rest.remove_prefix(blank + 1);
+    if (!is_field(rest.substr(0, blank))) return;
+    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   };
   // A digest, or "-" where a file had none; then the attributes.
   skip_field([](std::string_view t) { return is_digest_field(t) || t == "-"; });

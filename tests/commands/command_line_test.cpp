@@ -55,6 +55,34 @@ TEST(CommandLine, ComparisonsTakeTheirOptionsAnywhere) {
   }
 }
 
+TEST(CommandLine, FormatsAndCompareRuns) {
+  using Mode = data_area::CompareMode;
+  using commands::Format;
+  struct Case {
+    std::vector<const char*> words;
+    Format format;
+    std::vector<Mode> runs;
+  };
+  const std::vector<Case> cases{
+      {{"new", "a", "b"}, Format::Report, {Mode::New}},
+      {{"new", "--format", "json", "a", "b"}, Format::Json, {Mode::New}},
+      {{"changed", "a", "b", "--format=list"}, Format::List, {Mode::Changed}},
+      {{"missing", "--form=report", "a", "b"}, Format::Report, {Mode::Missing}},
+      {{"compare", "a", "b"}, Format::Report, {Mode::New, Mode::Missing, Mode::Changed}},
+      {{"compare", "-lo", "R", "--format", "list", "a", "b"},
+       Format::List,
+       {Mode::New, Mode::Missing}},
+  };
+  for (const Case& c : cases) {
+    const commands::Invocation invocation = parsed(c.words);
+    const auto* command = std::get_if<commands::CompareCommand>(&invocation);
+    ASSERT_NE(command, nullptr) << c.words[0] << " " << c.words[1];
+    EXPECT_EQ(command->format, c.format) << c.words[1];
+    EXPECT_EQ(commands::runs_of(*command), c.runs) << c.words[1];
+    EXPECT_EQ(command->older, "a");
+  }
+}
+
 TEST(CommandLine, CreateTakesANumberAndReplace) {
   const auto plain = std::get<commands::CreateCommand>(parsed({"create"}));
   EXPECT_FALSE(plain.number);
@@ -91,7 +119,12 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"create", "-n", "7x"}, "-n takes a number from 1 to 65535, not '7x'"},
       {{"create", "--", "-f"}, "create takes no file names ('-f')"},
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
-      {{"compare", "a", "b"}, "unknown command 'compare'"},
+      {{"compare", "a", "b", "c"}, "compare takes two files, OLDER and NEWER"},
+      {{"comp", "a", "b"}, "unknown command 'comp'"},
+      {{"new", "--format", "xml", "a", "b"}, "--format takes report, json or list, not 'xml'"},
+      {{"compare", "--format=JSON", "a", "b"}, "--format takes report, json or list, not 'JSON'"},
+      {{"changed", "a", "b", "--format"}, "option '--format' needs a value"},
+      {{"new", "-F", "json", "a", "b"}, "unknown option '-F'"},
   };
   for (const Case& c : cases) {
     const commands::Invocation invocation = parsed(c.words);

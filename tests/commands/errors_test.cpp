@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownOption",
                   {"new", "-x", "DD1.REF", "DD2.REF"},
                   "driftdet: unknown option '-x'\n" + Usage},
-        ErrorCase{"UnknownCommand", {"compare"}, "driftdet: unknown command 'compare'\n" + Usage},
+        ErrorCase{
+            "UnknownCommand", {"frobnicate"}, "driftdet: unknown command 'frobnicate'\n" + Usage},
         ErrorCase{"OneFile",
                   {"new", "DD1.REF"},
                   "driftdet: new takes two files, OLDER and NEWER\n" + Usage},

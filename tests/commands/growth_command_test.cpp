@@ -97,15 +97,17 @@ TEST(GrowthCommand, JsonOfHardLocations) {
             "\"missing_files\":0,\"changed_files\":1}\n");
   // For people, a control character and the {U+000A} of a line end are '?': no path moves the
   // cursor or breaks the table's lines; a byte of a name that was not UTF-8 is U+FFFD.
-  dir.write("NEW.LST", "Directory of D:\\Q\"\x01\x82{U+65E5}{U+000A}{U+DC80}\r\n"
-                       "A               22 01-02-99  3:04p\r\n");
+  dir.write("NEW.LST",
+            "Directory of D:\\Q\"\x01\x82{U+65E5}{U+000A}{U+DC80}\r\n"
+            "A               22 01-02-99  3:04p\r\n");
   command.format = GrowthFormat::Text;
-  EXPECT_EQ(run(command, dir).standard_output,
-            "difference older newer new miss chg                      path\n"
-            "       +21     1    22   1    1   0 ++++++++++++++++++++ D:\\\n"
-            "       +22     0    22   1    0   0 ++++++++++++++++++++ "
-            "D:\\Q\"?\xC3\xA9\xE6\x97\xA5?\xEF\xBF\xBD\n"
-            "        -1     1     0   0    1   0 -                    D:\\Q\"?\xC3\xA9\xE6\x97\xA5\n");
+  EXPECT_EQ(
+      run(command, dir).standard_output,
+      "difference older newer new miss chg                      path\n"
+      "       +21     1    22   1    1   0 ++++++++++++++++++++ D:\\\n"
+      "       +22     0    22   1    0   0 ++++++++++++++++++++ "
+      "D:\\Q\"?\xC3\xA9\xE6\x97\xA5?\xEF\xBF\xBD\n"
+      "        -1     1     0   0    1   0 -                    D:\\Q\"?\xC3\xA9\xE6\x97\xA5\n");
 }
 
 TEST(GrowthCommand, OutputFileWrittenWholeWithNothingBeside) {

@@ -51,6 +51,33 @@ TEST(Refused, FilesThatAreNoListing) {
   }
 }
 
+// Every comparison, in every format, refuses before it writes: an output that was there stays
+// as it was, and nothing else is made beside it.
+TEST(Refused, NoListingLeavesAnEarlierOutputAsItWas) {
+  const std::vector<std::vector<std::string>> commands{
+      {"new"}, {"missing", "-l"}, {"changed"}, {"compare"}, {"compare", "-l"}};
+  for (const auto& [what, bytes] : test::non_listings(Older)) {
+    for (const auto& command : commands) {
+      for (const char* format : {"report", "json", "list"}) {
+        SCOPED_TRACE(what + ", " + command[0] + (command.size() > 1 ? " -l" : "") + ", " + format);
+        const test::TempDir dir;
+        dir.write("good.ref", Older);
+        dir.write("bad", bytes);
+        dir.write("out.txt", "an earlier report\n");
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--format", format, "good.ref", "bad", "-o", "out.txt"});
+        const test::Shot shot = test::run_shot(dir, args);
+        EXPECT_EQ(shot.status, 2);
+        EXPECT_EQ(shot.out, "");
+        EXPECT_TRUE(shot.err.starts_with("driftdet: bad: not a listing (")) << shot.err;
+        EXPECT_EQ(std::count(shot.err.begin(), shot.err.end(), '\n'), 1);
+        EXPECT_EQ(dir.read("out.txt"), "an earlier report\n");
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad", "good.ref", "out.txt"}));
+      }
+    }
+  }
+}
+
 // The merge rests on the location order: a file whose locations go backwards is refused,
 // naming it and the location; a repeated location is no disorder. Standard output already
 // written stays; a report file is not put in place, and an earlier one stays.

@@ -58,6 +58,18 @@ run 0 "$driftdet" missing -l "$1" "$2"
 run 2 "$driftdet" changed "$1" DD9.REF
 [[ $err == "driftdet: DD9.REF: No such file or directory" ]] || fail "a missing file: $err"
 
+# The README's recipe: one compare in the list format mails a deleted directory too.
+rm -r "$work/tree/docs"
+snapshot
+set -- $(cd "$work/snapshots" && ls DD*.REF | sort -V | tail -n 2)
+run 1 "$driftdet" compare --format list "$1" "$2" -o drift.txt
+drift=$(cat "$work/snapshots/drift.txt")
+[[ $drift == "missing "*"$work/tree/docs/"$'\n'"missing "*"$work/tree/docs/added.txt"$'\n'"missing "*"$work/tree/docs/letter.txt" ]] ||
+  fail "the drift list: $(printf %q "$drift")"
+[[ $err == "driftdet: 0 new locations, 0 new files"$'\n'"driftdet: 1 missing location, 2 missing files"$'\n'"driftdet: 0 changed files" ]] ||
+  fail "compare totals: $err"
+set -- DD1.REF DD2.REF
+
 # Run in a directory that was deleted: one line, status 2, never an abort.
 mkdir "$work/gone"
 gone() {

@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(OneDirectory, SiblingChanges, ::testing::ValuesIn(Chang
                            return name;
                          });
 
+// A file whose key shows its name has no long name: its line ends with the digest, which is
+// no name of it, and it keeps its key.
+TEST(PreviousSnapshot, AFileListedByItsShortNameKeepsItBehindADigest) {
+  TempTree tree;
+  tree.make_file("README", 5);
+  tree.make_file("notes.txt", 6);
+  tree.stamp_all();
+  ASSERT_EQ(tree.scan({.digest = true}), 0);
+  ASSERT_EQ(run_program(DRIFTDET_BINARY, {"create"}, tree.work(), tree.work() + "/..").status, 0);
+  tree.make_file("README", 7);
+  tree.stamp_all();
+  ASSERT_EQ(tree.scan({.digest = true}), 0);
+  std::vector<std::string> keys;
+  for (const std::string& line : split_lines(tree.read_listing())) {
+    if (line.find("README") != std::string::npos) keys.push_back(line.substr(0, 13));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"README       "}));
+}
+
 void set_stamp(const std::string& path, std::int64_t seconds) {
   const timespec times[2] = {{seconds, 0}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
