@@ -100,12 +100,16 @@ expect "dirmend -" -h --help -V --version
 expect "dirmend --help "
 
 # Every option offered is one the program's help names, and every command one it runs.
-for program in "$scantree" "$dirmend"; do
+for program in "$driftdet" "$scantree" "$dirmend"; do
   name=${program##*/}
   help=$("$program" --help)
-  for option in $(grep -o -- '--[a-z-]*' "$completions/$name" | sort -u); do
+  for option in $(grep -v '^ *#' "$completions/$name" | grep -o -- '--[a-z-]*' | sort -u); do
     grep -q -- "$option\\b" <<<"$help" || fail "$name: the completion offers $option, unknown to it"
   done
+done
+for command in create new missing changed compare growth; do
+  ! "$driftdet" "$command" 2>&1 | grep -q 'unknown command' ||
+    fail "driftdet: the completion offers the command $command, unknown to it"
 done
 
 ((failures == 0)) || exit 1
