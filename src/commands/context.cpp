@@ -1,6 +1,5 @@
 #include "commands/context.h"
 
-#include <cerrno>
 #include <filesystem>
 
 namespace commands {

@@ -1,4 +1,5 @@
-// What stands behind the virtual PC's screen, keyboard and bell: the terminal, or a key script.
+// What stands behind the virtual PC's screen, keyboard and bell: the terminal, a key script in
+// tests, or no keys at all for a command run from the command line.
 #pragma once
 
 #include "pc/types.h"
