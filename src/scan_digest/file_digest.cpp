@@ -1,4 +1,4 @@
-#include "scantree/file_digest.h"
+#include "scan_digest/file_digest.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace scantree {
+namespace scan_digest {
 namespace {
 
 constexpr std::size_t ReadSize = 256 * 1024;
@@ -74,10 +74,11 @@ bool FileHasher::finish(DigestText& text) {
   static constexpr char Hex[] = "0123456789abcdef";
   std::array<unsigned char, EVP_MAX_MD_SIZE> sum{};
   unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context_, sum.data(), &length) != 1 || length < DigestDigits / 2) {
+  if (EVP_DigestFinal_ex(context_, sum.data(), &length) != 1 ||
+      length < scan_names::DigestDigits / 2) {
     return false;
   }
-  for (std::size_t i = 0; i < DigestDigits / 2; ++i) {
+  for (std::size_t i = 0; i < scan_names::DigestDigits / 2; ++i) {
     text[2 * i] = Hex[sum[i] >> 4];
     text[2 * i + 1] = Hex[sum[i] & 0xF];
   }
@@ -164,4 +165,4 @@ DigestOutcome FileHasher::digest_link(int directory_fd, const char* name,
   return outcome;
 }
 
-}  // namespace scantree
+}  // namespace scan_digest

@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/line_fields.h"
+#include "scan_names/line_fields.h"
 
 // OpenSSL's digest types, declared here so that users of this header need not include OpenSSL.
 struct evp_md_st;
 struct evp_md_ctx_st;
 
-namespace scantree {
+namespace scan_digest {
 
-using DigestText = std::array<char, DigestDigits>;
+using DigestText = std::array<char, scan_names::DigestDigits>;
 
 // What the listing recorded of a regular file or a symbolic link.
 struct ListedFile {
@@ -73,4 +73,4 @@ class FileHasher {
   std::vector<unsigned char> buffer_;
 };
 
-}  // namespace scantree
+}  // namespace scan_digest

@@ -1,4 +1,4 @@
-#include "scantree/file_attributes.h"
+#include "scan_listing/file_attributes.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
 char type_char(mode_t mode) {
@@ -95,4 +95,4 @@ void append_attributes(std::string& out, mode_t mode, uid_t uid, gid_t gid, Owne
   out.append(names.group(gid));
 }
 
-}  // namespace scantree
+}  // namespace scan_listing

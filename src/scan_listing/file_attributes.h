@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace scantree {
+namespace scan_listing {
 
 // "-rw-r--r--" for a regular file of mode 0644; setuid, setgid and sticky as ls writes them.
 std::string mode_text(mode_t mode);
@@ -27,4 +27,4 @@ class OwnerNames {
 // Appends MODE,OWNER,GROUP.
 void append_attributes(std::string& out, mode_t mode, uid_t uid, gid_t gid, OwnerNames& names);
 
-}  // namespace scantree
+}  // namespace scan_listing

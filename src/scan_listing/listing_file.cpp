@@ -1,4 +1,4 @@
-#include "scantree/listing_file.h"
+#include "scan_listing/listing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "pc/replacing_file.h"
 #include "pc/write_all.h"
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
 std::string directory_of(const std::string& path) {
@@ -132,4 +132,4 @@ void ListingFile::abandon() {
   removed_ = true;
 }
 
-}  // namespace scantree
+}  // namespace scan_listing

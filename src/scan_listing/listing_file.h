@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace scantree {
+namespace scan_listing {
 
 // A failure that ends the run without a listing.
 class FatalError : public std::runtime_error {
@@ -66,4 +66,4 @@ class ListingFile {
   bool removed_ = false;
 };
 
-}  // namespace scantree
+}  // namespace scan_listing

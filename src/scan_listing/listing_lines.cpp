@@ -1,14 +1,14 @@
-#include "scantree/listing_lines.h"
+#include "scan_listing/listing_lines.h"
 
 #include <algorithm>
 #include <array>
 
 #include "bytes/grouped_number.h"
 #include "bytes/line_ends.h"
-#include "scantree/cp437.h"
-#include "scantree/file_digest.h"
+#include "scan_names/cp437.h"
+#include "scan_names/line_fields.h"
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
 using bytes::CrLf;
@@ -29,8 +29,8 @@ void append_long_name(std::string& out, std::size_t line_start, std::string_view
                       std::size_t max_length = MaxLineLength) {
   if (long_name.empty()) return;
   out.push_back(' ');
-  append_listed_name(out, long_name);
-  cut_line(out, line_start, max_length);
+  scan_names::append_listed_name(out, long_name);
+  scan_names::cut_line(out, line_start, max_length);
 }
 
 void append_field(std::string& out, std::string_view field) {
@@ -39,13 +39,13 @@ void append_field(std::string& out, std::string_view field) {
   out.append(field);
 }
 
-void append_file_start(std::string& out, const ShortKey& key, std::uint64_t size,
+void append_file_start(std::string& out, const scan_names::ShortKey& key, std::uint64_t size,
                        const DosStamp& stamp) {
   out.append(key.data(), key.size());
   append_padded_left(out, size_field(size), SizeWidth);
   out.push_back(' ');
   append_stamp(out, stamp);
-  static_assert(KeyWidth + SizeWidth + 1 + 16 == TimeEnd);
+  static_assert(scan_names::KeyWidth + SizeWidth + 1 + 16 == TimeEnd);
 }
 
 // A count and byte total as DIR writes them; the line keeps a leading blank whatever the
@@ -105,7 +105,7 @@ void append_dot_line(std::string& out, std::string_view dots, const DosStamp& st
   out.append(CrLf);
 }
 
-void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
+void append_directory_line(std::string& out, const scan_names::ShortKey& key, const DosStamp& stamp,
                            std::string_view long_name) {
   const std::size_t start = out.size();
   out.append(key.data(), key.size());
@@ -115,7 +115,7 @@ void append_directory_line(std::string& out, const ShortKey& key, const DosStamp
   out.append(CrLf);
 }
 
-void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+void append_file_line(std::string& out, const scan_names::ShortKey& key, std::uint64_t size,
                       const DosStamp& stamp, std::string_view long_name,
                       std::string_view attributes) {
   const std::size_t start = out.size();
@@ -125,17 +125,18 @@ void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
   out.append(CrLf);
 }
 
-void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
-                               const DosStamp& stamp, std::string_view digest,
+void append_digested_file_line(std::string& out, const scan_names::ShortKey& key,
+                               std::uint64_t size, const DosStamp& stamp, std::string_view digest,
                                std::string_view long_name, std::string_view attributes) {
   const std::size_t start = out.size();
   append_file_start(out, key, size, stamp);
   static_assert(TimeEnd + 1 == DigestColumn);
   out.push_back(' ');
-  out.append(digest.substr(0, DigestDigits));
+  out.append(digest.substr(0, scan_names::DigestDigits));
   append_field(out, attributes);
   append_long_name(out, start, long_name,
-                   MaxLineLength - (DigestDigits - std::min(digest.size(), DigestDigits)));
+                   MaxLineLength - (scan_names::DigestDigits -
+                                    std::min(digest.size(), scan_names::DigestDigits)));
   out.append(CrLf);
 }
 
@@ -155,4 +156,4 @@ void append_free_line(std::string& out, std::uint64_t bytes_free) {
   out.append(CrLf);
 }
 
-}  // namespace scantree
+}  // namespace scan_listing

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "scantree/local_time.h"
-#include "scantree/short_name.h"
+#include "scan_listing/local_time.h"
+#include "scan_names/short_name.h"
 
-namespace scantree {
+namespace scan_listing {
 
 // The longest line DRIFTDET can hold, without its CR LF.
 inline constexpr std::size_t MaxLineLength = 298;
@@ -38,10 +38,10 @@ void append_heading(std::string& out, std::string_view location);
 void append_dot_line(std::string& out, std::string_view dots, const DosStamp& stamp);
 // `long_name` is the real name; empty when the key shows the name exactly. It is written in
 // code page 437 and cut to keep the line within MaxLineLength.
-void append_directory_line(std::string& out, const ShortKey& key, const DosStamp& stamp,
+void append_directory_line(std::string& out, const scan_names::ShortKey& key, const DosStamp& stamp,
                            std::string_view long_name);
 // `attributes`, where not empty, stands after the time: MODE,OWNER,GROUP.
-void append_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
+void append_file_line(std::string& out, const scan_names::ShortKey& key, std::uint64_t size,
                       const DosStamp& stamp, std::string_view long_name,
                       std::string_view attributes = {});
 // Where a file line's content digest starts, in a listing with digests.
@@ -50,11 +50,11 @@ inline constexpr std::size_t DigestColumn = 44;
 // file without one. The long name after it is cut as though the digest had all 16 digits, so
 // that the name in a line never depends on whether the file could be read.
 // `attributes`, where not empty, stands after the digest.
-void append_digested_file_line(std::string& out, const ShortKey& key, std::uint64_t size,
-                               const DosStamp& stamp, std::string_view digest,
+void append_digested_file_line(std::string& out, const scan_names::ShortKey& key,
+                               std::uint64_t size, const DosStamp& stamp, std::string_view digest,
                                std::string_view long_name, std::string_view attributes = {});
 void append_totals_line(std::string& out, std::uint64_t files, std::uint64_t bytes);
 void append_total_heading(std::string& out);
 void append_free_line(std::string& out, std::uint64_t bytes_free);
 
-}  // namespace scantree
+}  // namespace scan_listing

@@ -1,8 +1,8 @@
-#include "scantree/local_time.h"
+#include "scan_listing/local_time.h"
 
 #include <ctime>
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
 void two_digits(char* out, int value) {
@@ -55,4 +55,4 @@ const DosStamp& LocalTimeCache::stamp(std::int64_t seconds_since_epoch) {
   return slot.stamp;
 }
 
-}  // namespace scantree
+}  // namespace scan_listing

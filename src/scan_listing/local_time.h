@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace scantree {
+namespace scan_listing {
 
 struct DosStamp {
   std::array<char, 8> date;  // MM-DD-YY
@@ -30,4 +30,4 @@ class LocalTimeCache {
   std::vector<Slot> slots_;
 };
 
-}  // namespace scantree
+}  // namespace scan_listing

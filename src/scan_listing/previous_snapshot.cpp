@@ -1,4 +1,4 @@
-#include "scantree/previous_snapshot.h"
+#include "scan_listing/previous_snapshot.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,12 +11,12 @@
 #include <functional>
 #include <memory>
 
-#include "scantree/line_fields.h"
-#include "scantree/listing_file.h"
-#include "scantree/listing_lines.h"
-#include "scantree/snapshot_names.h"
+#include "scan_listing/listing_file.h"
+#include "scan_listing/listing_lines.h"
+#include "scan_names/line_fields.h"
+#include "scan_names/snapshot_names.h"
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
 constexpr std::size_t ReadPiece = 1 << 20;
@@ -86,7 +86,7 @@ bool is_heading(std::string_view line) {
 }
 
 bool is_file_line(std::string_view line) {
-  if (line.size() < KeyWidth || is_heading(line)) return false;
+  if (line.size() < scan_names::KeyWidth || is_heading(line)) return false;
   if (line[0] == ' ' || line[0] == '\0' || line[1] == 'o') return false;
   const std::string_view marks = line.substr(DirMarkFirst, DirMarkWidth);
   return marks.find('<') == std::string_view::npos;
@@ -106,14 +106,14 @@ std::string_view long_name_of(std::string_view line) {
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   };
   // A digest, or "-" where a file had none; then the attributes.
-  skip_field([](std::string_view t) { return is_digest_field(t) || t == "-"; });
-  skip_field(is_attributes_field);
+  skip_field([](std::string_view t) { return scan_names::is_digest_field(t) || t == "-"; });
+  skip_field(scan_names::is_attributes_field);
   return rest;
 }
 
 bool is_reference_name(std::string_view name) {
-  return is_snapshot_name(name) && dos_83_key(name).value()[0] == 'D' &&
-         dos_83_key(name).value()[1] == 'D';
+  return scan_names::is_snapshot_name(name) && scan_names::dos_83_key(name).value()[0] == 'D' &&
+         scan_names::dos_83_key(name).value()[1] == 'D';
 }
 
 // The x of DDx.REF, where it is a number.
@@ -162,7 +162,7 @@ PreviousSnapshot::~PreviousSnapshot() {
   ::close(fd_);
 }
 
-void PreviousSnapshot::read_location(std::string_view location, PreviousDirectory& into,
+void PreviousSnapshot::read_location(std::string_view location, scan_names::PreviousDirectory& into,
                                      std::string& buffer) const {
   into.clear();
   const std::uint64_t hash = hash_of(location);
@@ -180,10 +180,11 @@ void PreviousSnapshot::read_location(std::string_view location, PreviousDirector
             return;
           }
           if (!same || !is_file_line(line)) return;
-          ShortKey key;
-          std::copy_n(line.begin(), KeyWidth, key.begin());
+          scan_names::ShortKey key;
+          std::copy_n(line.begin(), scan_names::KeyWidth, key.begin());
           const std::string_view long_name = long_name_of(line);
-          if (long_name.empty()) dotted = dotted_83_name(line.substr(0, KeyWidth));
+          if (long_name.empty())
+            dotted = scan_names::dotted_83_name(line.substr(0, scan_names::KeyWidth));
           into.add(key, long_name.empty() ? std::string_view(dotted) : long_name,
                    line.size() >= ShortestCutLine, !long_name.empty());
         });
@@ -217,4 +218,4 @@ std::optional<std::string> newest_reference(const std::string& directory) {
   return newest;
 }
 
-}  // namespace scantree
+}  // namespace scan_listing

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/previous_directory.h"
+#include "scan_names/previous_directory.h"
 
-namespace scantree {
+namespace scan_listing {
 
 class PreviousSnapshot {
  public:
@@ -27,7 +27,8 @@ class PreviousSnapshot {
   // Fills `into` with the file lines of `location` (every section that carries it), sealed;
   // empty when the snapshot has no such location. Any thread may call it at any time.
   // `buffer` is scratch space. Throws FatalError when the file cannot be read.
-  void read_location(std::string_view location, PreviousDirectory& into, std::string& buffer) const;
+  void read_location(std::string_view location, scan_names::PreviousDirectory& into,
+                     std::string& buffer) const;
 
  private:
   struct Section {
@@ -45,4 +46,4 @@ class PreviousSnapshot {
 // listing's stamp; on a tie the higher number), if there is one.
 std::optional<std::string> newest_reference(const std::string& directory);
 
-}  // namespace scantree
+}  // namespace scan_listing

@@ -1,11 +1,11 @@
-#include "scantree/cp437.h"
+#include "scan_names/cp437.h"
 
 #include <cstdint>
 
 #include "cp437/cp437.h"
-#include "scantree/line_fields.h"
+#include "scan_names/line_fields.h"
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 constexpr std::string_view EscapeStart = "{U+";
@@ -75,4 +75,4 @@ void cut_line(std::string& line, std::size_t start, std::size_t length) {
   line.resize(broken ? brace : end);
 }
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace scantree {
+namespace scan_names {
 
 // The byte written for a control character, which a line cannot hold.
 inline constexpr char UnsafeByte = '?';
@@ -27,4 +27,4 @@ void append_listed_name(std::string& out, std::string_view name);
 // before a {U+XXXX} form that the cut would break.
 void cut_line(std::string& line, std::size_t start, std::size_t length);
 
-}  // namespace scantree
+}  // namespace scan_names

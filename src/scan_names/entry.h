@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
-namespace scantree {
+namespace scan_names {
 
 enum class EntryKind : std::uint8_t { File, Directory };
 
@@ -28,4 +28,4 @@ struct Entry {
   std::uint32_t written_length = 0;
 };
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -1,10 +1,10 @@
-#include "scantree/key_assignment.h"
+#include "scan_names/key_assignment.h"
 
 #include <algorithm>
 
-#include "scantree/cp437.h"
+#include "scan_names/cp437.h"
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 // Held by the previous snapshot, by a kept key or by an alias given out: no other name takes it.
@@ -138,4 +138,4 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
   for (Entry& e : entries) e.show_long_name = !is_exact_83_form(e.name, e.key);
 }
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "scantree/entry.h"
-#include "scantree/key_table.h"
-#include "scantree/previous_directory.h"
+#include "scan_names/entry.h"
+#include "scan_names/key_table.h"
+#include "scan_names/previous_directory.h"
 
-namespace scantree {
+namespace scan_names {
 
 // Space reused from one directory to the next.
 struct KeyScratch {
@@ -39,4 +39,4 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch,
 // Sorts `order` (of entries) into byte order of the entries' keys.
 void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries);
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -1,9 +1,9 @@
-#include "scantree/key_table.h"
+#include "scan_names/key_table.h"
 
 #include <bit>
 #include <cstring>
 
-namespace scantree {
+namespace scan_names {
 
 void KeyTable::reset(std::size_t keys) {
   // At most half full, so that a look-up ends after a probe or two.
@@ -33,4 +33,4 @@ std::pair<std::uint32_t*, bool> KeyTable::insert(const ShortKey& key, std::uint3
   }
 }
 
-}  // namespace scantree
+}  // namespace scan_names

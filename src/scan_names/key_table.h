@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
-namespace scantree {
+namespace scan_names {
 
 class KeyTable {
  public:
@@ -32,4 +32,4 @@ class KeyTable {
   std::size_t mask_ = 0;
 };
 
-}  // namespace scantree
+}  // namespace scan_names

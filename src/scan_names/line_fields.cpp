@@ -1,8 +1,8 @@
-#include "scantree/line_fields.h"
+#include "scan_names/line_fields.h"
 
 #include <algorithm>
 
-namespace scantree {
+namespace scan_names {
 
 bool is_digest_field(std::string_view token) {
   return token.size() == DigestDigits && std::all_of(token.begin(), token.end(), [](char c) {
@@ -24,4 +24,4 @@ bool is_attributes_field(std::string_view token) {
          names.find(',', second + 1) == std::string_view::npos;
 }
 
-}  // namespace scantree
+}  // namespace scan_names

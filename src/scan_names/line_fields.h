@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace scantree {
+namespace scan_names {
 
 inline constexpr std::size_t DigestDigits = 16;
 
@@ -14,4 +14,4 @@ bool is_digest_field(std::string_view token);
 // each without a comma, after a comma each.
 bool is_attributes_field(std::string_view token);
 
-}  // namespace scantree
+}  // namespace scan_names

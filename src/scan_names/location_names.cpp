@@ -1,11 +1,11 @@
-#include "scantree/location_names.h"
+#include "scan_names/location_names.h"
 
 #include <algorithm>
 #include <set>
 
-#include "scantree/cp437.h"
+#include "scan_names/cp437.h"
 
-namespace scantree {
+namespace scan_names {
 
 void order_subdirectories(std::span<Entry> entries, std::vector<std::uint32_t>& dirs,
                           std::string& pool) {
@@ -50,4 +50,4 @@ void order_subdirectories(std::span<Entry> entries, std::vector<std::uint32_t>& 
   std::sort(dirs.begin(), dirs.end(), by_written);
 }
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/entry.h"
+#include "scan_names/entry.h"
 
-namespace scantree {
+namespace scan_names {
 
 inline std::string_view written_name(const Entry& e, const std::string& pool) {
   return std::string_view(pool).substr(e.written_offset, e.written_length);
@@ -24,4 +24,4 @@ inline std::string_view written_name(const Entry& e, const std::string& pool) {
 void order_subdirectories(std::span<Entry> entries, std::vector<std::uint32_t>& dirs,
                           std::string& pool);
 
-}  // namespace scantree
+}  // namespace scan_names

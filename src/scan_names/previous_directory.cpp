@@ -1,9 +1,9 @@
-#include "scantree/previous_directory.h"
+#include "scan_names/previous_directory.h"
 
 #include <algorithm>
 #include <functional>
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 std::uint64_t hash_of(std::string_view name) {
@@ -69,4 +69,4 @@ std::optional<ShortKey> PreviousDirectory::claim(std::string_view written, bool 
   return std::nullopt;
 }
 
-}  // namespace scantree
+}  // namespace scan_names

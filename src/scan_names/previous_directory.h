@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
-namespace scantree {
+namespace scan_names {
 
 class PreviousDirectory {
  public:
@@ -53,4 +53,4 @@ class PreviousDirectory {
   std::vector<ShortKey> keys_;
 };
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -1,8 +1,8 @@
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
 #include <string>
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 bool is_dos_name_char(char c) {
@@ -141,4 +141,4 @@ ShortKey alias_key(std::string_view name, std::uint32_t number) {
   return key;
 }
 
-}  // namespace scantree
+}  // namespace scan_names

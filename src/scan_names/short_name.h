@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace scantree {
+namespace scan_names {
 
 inline constexpr std::size_t KeyWidth = 13;
 using ShortKey = std::array<char, KeyWidth>;
@@ -43,4 +43,4 @@ std::string dotted_83_name(std::string_view key);
 // The largest alias number that still fits in eight characters.
 inline constexpr std::uint32_t MaxAliasNumber = 9'999'999;
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -1,8 +1,8 @@
-#include "scantree/snapshot_names.h"
+#include "scan_names/snapshot_names.h"
 
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
-namespace scantree {
+namespace scan_names {
 
 bool is_snapshot_name(std::string_view name) {
   const auto key = dos_83_key(name);
@@ -11,4 +11,4 @@ bool is_snapshot_name(std::string_view name) {
   return k == "DIR_FILS LST " || (k.starts_with("DD") && k.substr(9) == "REF ");
 }
 
-}  // namespace scantree
+}  // namespace scan_names

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-namespace scantree {
+namespace scan_names {
 
 // True for a name DRIFTDET offers as a snapshot to compare: DIR_FILS.LST or one that matches
 // DD*.REF, in any case (DRIFTDET sees names in upper case).
 bool is_snapshot_name(std::string_view name);
 
-}  // namespace scantree
+}  // namespace scan_names

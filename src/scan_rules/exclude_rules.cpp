@@ -1,13 +1,13 @@
-#include "scantree/exclude_rules.h"
+#include "scan_rules/exclude_rules.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
-#include "scantree/listing_file.h"
+#include "scan_listing/listing_file.h"
 
-namespace scantree {
+namespace scan_rules {
 namespace {
 
 // A pattern file is a short list; anything larger is not one (a device, a wrong name).
@@ -31,7 +31,8 @@ std::string_view trimmed(std::string_view line) {
 std::string read_pattern_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    throw FatalError("cannot read pattern file '" + path + "': " + std::strerror(errno));
+    throw scan_listing::FatalError("cannot read pattern file '" + path +
+                                   "': " + std::strerror(errno));
   }
   std::string text;
   char chunk[65536];
@@ -42,12 +43,13 @@ std::string read_pattern_file(const std::string& path) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      throw FatalError("cannot read pattern file '" + path + "': " + std::strerror(error));
+      throw scan_listing::FatalError("cannot read pattern file '" + path +
+                                     "': " + std::strerror(error));
     }
     text.append(chunk, static_cast<std::size_t>(n));
     if (text.size() > MaxPatternFile) {
       ::close(fd);
-      throw FatalError("pattern file '" + path + "' is too large (over 1 MiB)");
+      throw scan_listing::FatalError("pattern file '" + path + "' is too large (over 1 MiB)");
     }
   }
   ::close(fd);
@@ -84,8 +86,8 @@ void ExcludeRules::add_file(const std::string& path) {
     ++line_number;
     if (line.empty() || line.front() == '#') continue;
     if (!add(line)) {
-      throw FatalError("pattern file '" + path + "', line " + std::to_string(line_number) +
-                       ": the pattern names nothing");
+      throw scan_listing::FatalError("pattern file '" + path + "', line " +
+                                     std::to_string(line_number) + ": the pattern names nothing");
     }
   }
 }
@@ -100,4 +102,4 @@ bool ExcludeRules::excludes(std::string_view path, std::string_view name, bool i
   return false;
 }
 
-}  // namespace scantree
+}  // namespace scan_rules

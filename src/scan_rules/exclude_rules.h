@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/path_pattern.h"
+#include "scan_rules/path_pattern.h"
 
-namespace scantree {
+namespace scan_rules {
 
 class ExcludeRules {
  public:
@@ -47,4 +47,4 @@ class ExcludeRules {
 // Whether `pattern` names something (see ExcludeRules::add).
 bool is_usable_pattern(std::string_view pattern);
 
-}  // namespace scantree
+}  // namespace scan_rules

@@ -1,10 +1,10 @@
-#include "scantree/path_pattern.h"
+#include "scan_rules/path_pattern.h"
 
 #include <cstdint>
 
 #include "cp437/cp437.h"
 
-namespace scantree {
+namespace scan_rules {
 namespace {
 
 constexpr std::uint32_t NotUtf8 = 0x110000;  // plus the byte: a byte outside any UTF-8 sequence
@@ -166,4 +166,4 @@ bool PathPattern::matches(std::string_view path) const {
   return p == parts_.size();
 }
 
-}  // namespace scantree
+}  // namespace scan_rules

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scantree {
+namespace scan_rules {
 
 // One name against a pattern for one name (no '/' in either); "**" there is "*".
 bool name_matches(std::string_view pattern, std::string_view name);
@@ -33,4 +33,4 @@ class PathPattern {
   std::vector<Part> parts_;
 };
 
-}  // namespace scantree
+}  // namespace scan_rules

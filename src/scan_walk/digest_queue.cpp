@@ -1,10 +1,10 @@
-#include "scantree/digest_queue.h"
+#include "scan_walk/digest_queue.h"
 
 #include <cerrno>
 #include <chrono>
 #include <exception>
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 // Enough files to keep every thread busy on small files, few enough to bound the memory and
@@ -18,23 +18,24 @@ constexpr auto WaitTick = std::chrono::milliseconds(100);
 
 struct DigestQueue::Job {
   Job(std::size_t at, std::shared_ptr<const OpenDirectory> directory, std::string_view name,
-      const ListedFile& listed)
+      const scan_digest::ListedFile& listed)
       : at(at), directory(std::move(directory)), name(name), listed(listed) {}
   std::size_t at;  // of the place holder, counted from the start of the whole text
   std::shared_ptr<const OpenDirectory> directory;
   std::string name;
-  ListedFile listed;
-  DigestOutcome outcome;
+  scan_digest::ListedFile listed;
+  scan_digest::DigestOutcome outcome;
   std::atomic<bool> done{false};
 };
 
-DigestQueue::DigestQueue(WorkPool& pool, ListingFile& listing, FaultSink on_fault,
+DigestQueue::DigestQueue(WorkPool& pool, scan_listing::ListingFile& listing, FaultSink on_fault,
                          std::function<void()> while_waiting)
     : pool_(pool),
       listing_(listing),
       on_fault_(std::move(on_fault)),
       while_waiting_(std::move(while_waiting)) {
-  for (std::size_t i = 0; i < pool.size(); ++i) hashers_.push_back(std::make_unique<FileHasher>());
+  for (std::size_t i = 0; i < pool.size(); ++i)
+    hashers_.push_back(std::make_unique<scan_digest::FileHasher>());
 }
 
 DigestQueue::~DigestQueue() {
@@ -44,7 +45,7 @@ DigestQueue::~DigestQueue() {
 }
 
 void DigestQueue::add(std::size_t at, const std::shared_ptr<const OpenDirectory>& directory,
-                      std::string_view name, const ListedFile& listed) {
+                      std::string_view name, const scan_digest::ListedFile& listed) {
   const bool new_directory = jobs_.empty() || jobs_.back().directory != directory;
   Job& job = jobs_.emplace_back(text_base_ + at, directory, name, listed);
   if (new_directory) ++directories_;
@@ -53,25 +54,25 @@ void DigestQueue::add(std::size_t at, const std::shared_ptr<const OpenDirectory>
     ++running_;
   }
   auto task = [this, &job](std::size_t worker) {
-    DigestOutcome outcome;
+    scan_digest::DigestOutcome outcome;
     try {
       outcome = hashers_[worker]->digest(job.directory->fd(), job.name.c_str(), job.listed, hashed_,
                                          cancelled_);
     } catch (const std::exception&) {
-      outcome = {.status = DigestOutcome::Status::Unreadable, .error = EIO};
+      outcome = {.status = scan_digest::DigestOutcome::Status::Unreadable, .error = EIO};
     }
     complete(job, outcome);
   };
   try {
     pool_.submit(std::move(task));
   } catch (...) {
-    complete(job, {.status = DigestOutcome::Status::Unreadable, .error = ENOMEM});
+    complete(job, {.status = scan_digest::DigestOutcome::Status::Unreadable, .error = ENOMEM});
     throw;
   }
   drain(false);
 }
 
-void DigestQueue::complete(Job& job, const DigestOutcome& outcome) {
+void DigestQueue::complete(Job& job, const scan_digest::DigestOutcome& outcome) {
   job.outcome = outcome;
   // Notified under the lock: once the waiter sees the job done, the queue may go away.
   const std::lock_guard lock(mutex_);
@@ -113,13 +114,13 @@ void DigestQueue::drain(bool everything) {
     }
     const std::size_t at = job.at - text_base_;
     out.append(text_, written_, at - written_);
-    if (job.outcome.status == DigestOutcome::Status::Done) {
+    if (job.outcome.status == scan_digest::DigestOutcome::Status::Done) {
       out.append(job.outcome.text.data(), job.outcome.text.size());
     } else {
       out.push_back('-');
       on_fault_(job.directory->path_of(job.name), job.outcome);
     }
-    written_ = at + DigestDigits;
+    written_ = at + scan_names::DigestDigits;
     if (jobs_.size() == 1 || jobs_[1].directory != job.directory) --directories_;
     jobs_.pop_front();
     listing_.maybe_flush();
@@ -136,4 +137,4 @@ void DigestQueue::drain(bool everything) {
   }
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

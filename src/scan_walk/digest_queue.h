@@ -15,19 +15,20 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/file_digest.h"
-#include "scantree/listing_file.h"
-#include "scantree/open_directory.h"
-#include "scantree/work_pool.h"
+#include "scan_digest/file_digest.h"
+#include "scan_listing/listing_file.h"
+#include "scan_walk/open_directory.h"
+#include "scan_walk/work_pool.h"
 
-namespace scantree {
+namespace scan_walk {
 
 class DigestQueue {
  public:
   // `on_fault` hears, in listing order, of every file that got no digest (its path and why);
   // `while_waiting` is called about ten times a second while the queue waits for a digest.
-  using FaultSink = std::function<void(const std::string& path, const DigestOutcome& outcome)>;
-  DigestQueue(WorkPool& pool, ListingFile& listing, FaultSink on_fault,
+  using FaultSink =
+      std::function<void(const std::string& path, const scan_digest::DigestOutcome& outcome)>;
+  DigestQueue(WorkPool& pool, scan_listing::ListingFile& listing, FaultSink on_fault,
               std::function<void()> while_waiting);
   DigestQueue(const DigestQueue&) = delete;
   DigestQueue& operator=(const DigestQueue&) = delete;
@@ -39,7 +40,7 @@ class DigestQueue {
   // The DigestDigits bytes at `at` in text() are a place holder for the digest of `name` in
   // `directory`: replaced by its digest, or by "-" when it cannot be had.
   void add(std::size_t at, const std::shared_ptr<const OpenDirectory>& directory,
-           std::string_view name, const ListedFile& listed);
+           std::string_view name, const scan_digest::ListedFile& listed);
   // Moves what is ready into the listing; waits for the oldest file only while the window is
   // full. Throws FatalError when the listing cannot be written.
   void write_ready();
@@ -54,13 +55,13 @@ class DigestQueue {
   // bounds, or for all of them when `everything`.
   void drain(bool everything);
   void wait_for(const Job& job);
-  void complete(Job& job, const DigestOutcome& outcome);
+  void complete(Job& job, const scan_digest::DigestOutcome& outcome);
 
   WorkPool& pool_;
-  ListingFile& listing_;
+  scan_listing::ListingFile& listing_;
   FaultSink on_fault_;
   std::function<void()> while_waiting_;
-  std::vector<std::unique_ptr<FileHasher>> hashers_;  // one per thread of the pool
+  std::vector<std::unique_ptr<scan_digest::FileHasher>> hashers_;  // one per thread of the pool
 
   std::string text_;
   std::size_t text_base_ = 0;    // position in the whole text of text_[0]
@@ -75,4 +76,4 @@ class DigestQueue {
   std::atomic<std::uint64_t> hashed_{0};
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/file_digest.h"
-#include "scantree/open_directory.h"
+#include "scan_digest/file_digest.h"
+#include "scan_walk/open_directory.h"
 
-namespace scantree {
+namespace scan_walk {
 
 // A directory whose sub-directories are still to be listed.
 struct ParentDirectory {
@@ -60,7 +60,7 @@ struct DigestLine {
   std::size_t end = 0;            // past its CR LF
   std::uint32_t name_offset = 0;  // of the file's real name in the block's names
   std::uint32_t name_length = 0;
-  ListedFile listed;
+  scan_digest::ListedFile listed;
 };
 
 struct DirectoryBlock {
@@ -87,4 +87,4 @@ struct DirectoryBlock {
   }
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

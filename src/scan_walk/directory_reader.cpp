@@ -1,4 +1,4 @@
-#include "scantree/directory_reader.h"
+#include "scan_walk/directory_reader.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,18 +8,18 @@
 #include <cerrno>
 #include <cstring>
 
-#include "scantree/entry.h"
-#include "scantree/entry_look_up.h"
-#include "scantree/file_attributes.h"
-#include "scantree/key_assignment.h"
-#include "scantree/listing_lines.h"
-#include "scantree/local_time.h"
-#include "scantree/location_names.h"
-#include "scantree/snapshot_names.h"
+#include "scan_listing/file_attributes.h"
+#include "scan_listing/listing_lines.h"
+#include "scan_listing/local_time.h"
+#include "scan_names/entry.h"
+#include "scan_names/key_assignment.h"
+#include "scan_names/location_names.h"
+#include "scan_names/snapshot_names.h"
+#include "scan_walk/entry_look_up.h"
 
 #include "pc/replacing_file.h"
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 constexpr std::size_t DirentBufferSize = 32 * 1024;
@@ -33,7 +33,7 @@ constexpr std::size_t AttributesRoom = 24;
 constexpr std::size_t KeptEntries = 1024;
 // Stands where a file line's digest goes until the digest is made.
 constexpr std::string_view PendingDigest = "................";
-static_assert(PendingDigest.size() == DigestDigits);
+static_assert(PendingDigest.size() == scan_names::DigestDigits);
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
@@ -54,19 +54,19 @@ std::string described(std::string_view what, const std::string& path, int error)
 struct DirectoryReader::Scratch {
   std::vector<char> dirents = std::vector<char>(DirentBufferSize);
   std::vector<FoundName> found;
-  std::vector<Entry> entries;
+  std::vector<scan_names::Entry> entries;
   std::vector<int> errors;  // of looking up each name found
   std::string names;        // the real names, each followed by a zero
   std::string written;      // sub-directory names as written in Locations
   std::vector<std::uint32_t> dirs;
   std::vector<std::uint32_t> files;
-  KeyScratch keys;
-  PreviousDirectory previous;
+  scan_names::KeyScratch keys;
+  scan_names::PreviousDirectory previous;
   std::string previous_text;
   std::string match_path;
   std::string attributes;
-  OwnerNames owners;
-  LocalTimeCache times;
+  scan_listing::OwnerNames owners;
+  scan_listing::LocalTimeCache times;
 
   // Gives back the space a large directory needed, since every reader may meet one.
   void trim() {
@@ -148,8 +148,8 @@ DirectoryBlock DirectoryReader::Reading::run() {
         // Listed with its heading and no entries, so that it is not taken for deleted.
         notice(Notice::Kind::Fault, described("cannot read directory", path, error));
         write_block_start(place_.mtime);
-        append_totals_line(block_.text, 0, 0);
-        append_blank_line(block_.text);
+        scan_listing::append_totals_line(block_.text, 0, 0);
+        scan_listing::append_blank_line(block_.text);
       }
       return std::move(block_);
     }
@@ -167,13 +167,13 @@ DirectoryBlock DirectoryReader::Reading::run() {
     scratch_.found = {};
     scratch_.errors = {};
   }
-  std::span<Entry> entries(scratch_.entries);
-  PreviousDirectory* previous = nullptr;
+  std::span<scan_names::Entry> entries(scratch_.entries);
+  scan_names::PreviousDirectory* previous = nullptr;
   if (settings_.previous != nullptr) {
     settings_.previous->read_location(location_, scratch_.previous, scratch_.previous_text);
     previous = &scratch_.previous;
   }
-  assign_short_keys(entries, scratch_.keys, previous);
+  scan_names::assign_short_keys(entries, scratch_.keys, previous);
   if (large) {
     scratch_.keys.table.release();
     scratch_.previous = {};
@@ -182,10 +182,11 @@ DirectoryBlock DirectoryReader::Reading::run() {
   scratch_.dirs.clear();
   scratch_.files.clear();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    (entries[i].kind == EntryKind::Directory ? scratch_.dirs : scratch_.files).push_back(i);
+    (entries[i].kind == scan_names::EntryKind::Directory ? scratch_.dirs : scratch_.files)
+        .push_back(i);
   }
-  order_subdirectories(entries, scratch_.dirs, scratch_.written);
-  sort_by_key(scratch_.files, entries);
+  scan_names::order_subdirectories(entries, scratch_.dirs, scratch_.written);
+  scan_names::sort_by_key(scratch_.files, entries);
   write_lines(*dir);
   if (!block_.digests.empty()) block_.directory = dir;
   add_subdirectories(dir, mtime_of(self));
@@ -194,12 +195,12 @@ DirectoryBlock DirectoryReader::Reading::run() {
 
 void DirectoryReader::Reading::write_block_start(std::int64_t self_mtime) {
   std::string& text = block_.text;
-  append_heading(text, location_);
-  append_blank_line(text);
+  scan_listing::append_heading(text, location_);
+  scan_listing::append_blank_line(text);
   // The root directory of a drive has no "." and ".." entries.
   if (!(settings_.root_is_slash && location_.size() == 3)) {
-    append_dot_line(text, ".", scratch_.times.stamp(self_mtime));
-    append_dot_line(text, "..", scratch_.times.stamp(place_.parent->mtime));
+    scan_listing::append_dot_line(text, ".", scratch_.times.stamp(self_mtime));
+    scan_listing::append_dot_line(text, "..", scratch_.times.stamp(place_.parent->mtime));
   }
 }
 
@@ -209,7 +210,7 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
   std::vector<FoundName>& found = scratch_.found;
   names.clear();
   found.clear();
-  const ExcludeRules& exclude = settings_.exclude;
+  const scan_rules::ExcludeRules& exclude = settings_.exclude;
   std::vector<char>& buffer = scratch_.dirents;
   const int fd = dir.fd();
   int read_error = 0;
@@ -247,7 +248,7 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
     }
   }
 
-  std::vector<Entry>& entries = scratch_.entries;
+  std::vector<scan_names::Entry>& entries = scratch_.entries;
   std::vector<int>& errors = scratch_.errors;
   entries.resize(found.size());
   errors.resize(found.size());
@@ -265,9 +266,9 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
       }
       continue;
     }
-    const bool is_directory = entries[i].kind == EntryKind::Directory;
+    const bool is_directory = entries[i].kind == scan_names::EntryKind::Directory;
     if (!exclude.empty() && !found[i].matched && excluded(dir, view, is_directory)) continue;
-    if (holds_listing && !is_directory && is_snapshot_name(view)) {
+    if (holds_listing && !is_directory && scan_names::is_snapshot_name(view)) {
       ++block_.snapshots;
       continue;
     }
@@ -303,29 +304,31 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
   const std::size_t line_room =
       LineRoom + (settings_.digest ? DigestRoom : 0) + (settings_.attributes ? AttributesRoom : 0);
   std::size_t room = text.size() + line_room;
-  for (const Entry& e : scratch_.entries) {
+  for (const scan_names::Entry& e : scratch_.entries) {
     room += line_room + (e.show_long_name ? e.name.size() : 0);
   }
   text.reserve(room);
-  LocalTimeCache& times = scratch_.times;
-  const std::vector<Entry>& entries = scratch_.entries;
+  scan_listing::LocalTimeCache& times = scratch_.times;
+  const std::vector<scan_names::Entry>& entries = scratch_.entries;
   for (std::uint32_t i : scratch_.dirs) {
-    const Entry& e = entries[i];
-    append_directory_line(text, e.key, times.stamp(e.mtime),
-                          e.show_long_name ? e.name : std::string_view{});
+    const scan_names::Entry& e = entries[i];
+    scan_listing::append_directory_line(text, e.key, times.stamp(e.mtime),
+                                        e.show_long_name ? e.name : std::string_view{});
   }
   for (std::uint32_t i : scratch_.files) {
-    const Entry& e = entries[i];
+    const scan_names::Entry& e = entries[i];
     const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
-    const DosStamp& stamp = times.stamp(e.mtime);
+    const scan_listing::DosStamp& stamp = times.stamp(e.mtime);
     std::string& attributes = scratch_.attributes;
     attributes.clear();
-    if (settings_.attributes) append_attributes(attributes, e.mode, e.uid, e.gid, scratch_.owners);
+    if (settings_.attributes)
+      scan_listing::append_attributes(attributes, e.mode, e.uid, e.gid, scratch_.owners);
     if (!settings_.digest) {
-      append_file_line(text, e.key, e.size, stamp, long_name, attributes);
+      scan_listing::append_file_line(text, e.key, e.size, stamp, long_name, attributes);
     } else if (S_ISREG(e.mode) || S_ISLNK(e.mode)) {
       const std::size_t start = text.size();
-      append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name, attributes);
+      scan_listing::append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name,
+                                              attributes);
       block_.digests.push_back({.start = start,
                                 .end = text.size(),
                                 .name_offset = static_cast<std::uint32_t>(block_.names.size()),
@@ -338,25 +341,26 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
       block_.names.append(e.name);
     } else {
       // A FIFO, socket or device has no content to digest.
-      append_digested_file_line(text, e.key, e.size, stamp, "-", long_name, attributes);
+      scan_listing::append_digested_file_line(text, e.key, e.size, stamp, "-", long_name,
+                                              attributes);
     }
     block_.bytes += e.size;
-    if (e.size > LargestListedSize) {
+    if (e.size > scan_listing::LargestListedSize) {
       notice(Notice::Kind::Note, "size too large for the listing, shown as " +
-                                     std::to_string(LargestListedSize) + ": '" +
+                                     std::to_string(scan_listing::LargestListedSize) + ": '" +
                                      dir.path_of(e.name) + "'");
     }
   }
   block_.files = scratch_.files.size();
-  append_totals_line(text, block_.files, block_.bytes);
-  append_blank_line(text);
+  scan_listing::append_totals_line(text, block_.files, block_.bytes);
+  scan_listing::append_blank_line(text);
 }
 
 void DirectoryReader::Reading::add_subdirectories(const std::shared_ptr<const OpenDirectory>& dir,
                                                   std::int64_t self_mtime) {
   std::shared_ptr<const ParentDirectory> parent;
   for (std::uint32_t i : scratch_.dirs) {
-    const Entry& e = scratch_.entries[i];
+    const scan_names::Entry& e = scratch_.entries[i];
     if (e.device != settings_.root_device && !settings_.cross_filesystems) continue;
     if (!parent) {
       parent = std::make_shared<const ParentDirectory>(
@@ -365,12 +369,13 @@ void DirectoryReader::Reading::add_subdirectories(const std::shared_ptr<const Op
     DirectoryPlace& place = block_.subdirectories.emplace_back();
     place.parent = parent;
     place.name = e.name;
-    place.written = written_name(e, scratch_.written);
+    place.written = scan_names::written_name(e, scratch_.written);
     place.mtime = e.mtime;
     place.size_hint = e.size;
     const std::size_t separator = location_.ends_with('\\') ? 0 : 1;
-    place.too_long = location_.size() + separator + place.written.size() > MaxLocationLength;
+    place.too_long =
+        location_.size() + separator + place.written.size() > scan_listing::MaxLocationLength;
   }
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "scantree/directory_block.h"
-#include "scantree/exclude_rules.h"
-#include "scantree/previous_snapshot.h"
-#include "scantree/work_pool.h"
+#include "scan_listing/previous_snapshot.h"
+#include "scan_rules/exclude_rules.h"
+#include "scan_walk/directory_block.h"
+#include "scan_walk/work_pool.h"
 
-namespace scantree {
+namespace scan_walk {
 
 struct ReadSettings {
   bool cross_filesystems = false;
@@ -23,14 +23,14 @@ struct ReadSettings {
   bool root_is_slash = false;
   dev_t root_device = 0;
   std::size_t relative_start = 0;  // where the path from the root starts in a host path
-  ExcludeRules exclude;
+  scan_rules::ExcludeRules exclude;
   // The directory that holds the listing, and the names there that are not listed.
   dev_t listing_device = 0;
   ino_t listing_inode = 0;
   std::string listing_name;
   std::string temp_name;
   // Where the files' keys of the last snapshot are found; none for keys by the rules alone.
-  const PreviousSnapshot* previous = nullptr;
+  const scan_listing::PreviousSnapshot* previous = nullptr;
 };
 
 class DirectoryReader {
@@ -56,4 +56,4 @@ class DirectoryReader {
   std::vector<std::unique_ptr<Scratch>> scratch_;  // one per reader, made on its first read
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

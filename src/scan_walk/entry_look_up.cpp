@@ -1,4 +1,4 @@
-#include "scantree/entry_look_up.h"
+#include "scan_walk/entry_look_up.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <new>
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 // Names looked up by one thread at a time in a large directory.
@@ -25,7 +25,7 @@ struct LookUp {
   int fd;
   const char* names;
   std::span<const FoundName> found;
-  std::span<Entry> entries;
+  std::span<scan_names::Entry> entries;
   std::span<int> errors;
   std::atomic<std::uint64_t>& progress;
 
@@ -38,8 +38,8 @@ struct LookUp {
         continue;
       }
       errors[i] = 0;
-      Entry& e = entries[i];
-      e = Entry{};
+      scan_names::Entry& e = entries[i];
+      e = scan_names::Entry{};
       e.name = std::string_view(name, found[i].length);
       e.mtime = static_cast<std::int64_t>(st.st_mtime);
       e.mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
@@ -49,10 +49,10 @@ struct LookUp {
       e.device = st.st_dev;
       e.inode = st.st_ino;
       if (S_ISDIR(st.st_mode)) {
-        e.kind = EntryKind::Directory;
+        e.kind = scan_names::EntryKind::Directory;
         e.size = static_cast<std::uint64_t>(st.st_size);
       } else {
-        e.kind = EntryKind::File;
+        e.kind = scan_names::EntryKind::File;
         e.size = listed_size(st);
       }
     }
@@ -97,7 +97,7 @@ class SharedLookUp {
 }  // namespace
 
 void look_up_entries(WorkPool& pool, int fd, const std::string& names,
-                     std::span<const FoundName> found, std::span<Entry> entries,
+                     std::span<const FoundName> found, std::span<scan_names::Entry> entries,
                      std::span<int> errors, std::atomic<std::uint64_t>& progress) {
   const LookUp look_up{.fd = fd,
                        .names = names.data(),
@@ -121,4 +121,4 @@ void look_up_entries(WorkPool& pool, int fd, const std::string& names,
   shared->wait();
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "scantree/entry.h"
-#include "scantree/work_pool.h"
+#include "scan_names/entry.h"
+#include "scan_walk/work_pool.h"
 
-namespace scantree {
+namespace scan_walk {
 
 // A name as a directory gave it, in a string of names each followed by a zero.
 struct FoundName {
@@ -24,7 +24,7 @@ struct FoundName {
 // looked up (0 when it can); `names` must not change meanwhile. Counts the names looked up in
 // `progress` as it goes. Returns when all are looked up.
 void look_up_entries(WorkPool& pool, int fd, const std::string& names,
-                     std::span<const FoundName> found, std::span<Entry> entries,
+                     std::span<const FoundName> found, std::span<scan_names::Entry> entries,
                      std::span<int> errors, std::atomic<std::uint64_t>& progress);
 
-}  // namespace scantree
+}  // namespace scan_walk

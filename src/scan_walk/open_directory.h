@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace scantree {
+namespace scan_walk {
 
 class OpenDirectory {
  public:
@@ -28,4 +28,4 @@ class OpenDirectory {
   std::string host_path_;
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -1,12 +1,12 @@
-#include "scantree/progress.h"
+#include "scan_walk/progress.h"
 
 #include <unistd.h>
 
 #include "bytes/grouped_number.h"
 #include "pc/write_all.h"
-#include "scantree/listing_lines.h"
+#include "scan_listing/listing_lines.h"
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 std::string counted(std::uint64_t n, const char* one, const char* many) {
@@ -73,4 +73,4 @@ std::string summary_line(const ScanCounts& counts, const std::string& listing,
   return note + line + "\n";
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

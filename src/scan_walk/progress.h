@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-namespace scantree {
+namespace scan_walk {
 
 struct ScanCounts {
   std::uint64_t directories = 0;  // directories listed with a heading
@@ -65,4 +65,4 @@ class Progress {
 std::string summary_line(const ScanCounts& counts, const std::string& listing,
                          const std::string& previous = {});
 
-}  // namespace scantree
+}  // namespace scan_walk

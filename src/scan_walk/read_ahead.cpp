@@ -1,10 +1,10 @@
-#include "scantree/read_ahead.h"
+#include "scan_walk/read_ahead.h"
 
 #include <algorithm>
 #include <chrono>
 #include <new>
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 // How many of the directories next in the listing may be read at once: enough to keep every
@@ -195,4 +195,4 @@ bool ReadAhead::take(std::vector<DirectoryBlock>& blocks,
   return true;
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

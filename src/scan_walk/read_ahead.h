@@ -14,10 +14,10 @@
 #include <mutex>
 #include <vector>
 
-#include "scantree/directory_block.h"
-#include "scantree/work_pool.h"
+#include "scan_walk/directory_block.h"
+#include "scan_walk/work_pool.h"
 
-namespace scantree {
+namespace scan_walk {
 
 class ReadAhead {
  public:
@@ -72,4 +72,4 @@ class ReadAhead {
   bool cancelled_ = false;
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -1,4 +1,4 @@
-#include "scantree/scanner.h"
+#include "scan_walk/scanner.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "scantree/cp437.h"
-#include "scantree/listing_lines.h"
+#include "scan_listing/listing_lines.h"
+#include "scan_names/cp437.h"
 
-namespace scantree {
+namespace scan_walk {
 namespace {
 
 constexpr std::size_t WrittenPiece = 4096;
@@ -31,7 +31,7 @@ std::string root_location(const std::string& root) {
     if (at == root.size()) break;
     const std::size_t end = std::min(root.find('/', at), root.size());
     location.push_back('\\');
-    append_cp437(location, std::string_view(root).substr(at, end - at));
+    scan_names::append_cp437(location, std::string_view(root).substr(at, end - at));
     at = end;
   }
   if (location.size() == 2) location.push_back('\\');
@@ -40,7 +40,8 @@ std::string root_location(const std::string& root) {
 
 }  // namespace
 
-Scanner::Scanner(ListingFile& listing, Progress& progress, WarningSink warn, WarningSink note)
+Scanner::Scanner(scan_listing::ListingFile& listing, Progress& progress, WarningSink warn,
+                 WarningSink note)
     : listing_(listing), progress_(progress), warn_(std::move(warn)), note_(std::move(note)) {}
 
 Scanner::~Scanner() = default;
@@ -63,10 +64,10 @@ void Scanner::give(const Notice& notice) {
   (notice.kind == Notice::Kind::Fault ? warn_ : note_)(notice.text);
 }
 
-void Scanner::digest_fault(const std::string& path, const DigestOutcome& outcome) {
+void Scanner::digest_fault(const std::string& path, const scan_digest::DigestOutcome& outcome) {
   ++counts_.faults;
   progress_.clear();
-  if (outcome.status == DigestOutcome::Status::Changed) {
+  if (outcome.status == scan_digest::DigestOutcome::Status::Changed) {
     warn_("changed while being read, listed without a digest: '" + path + "'");
   } else {
     warn_("cannot read '" + path + "': " + std::strerror(outcome.error));
@@ -84,12 +85,14 @@ void Scanner::show_progress(std::uint64_t files_so_far) {
 void Scanner::run(const ScanSettings& settings) {
   const int fd = ::open(settings.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    throw FatalError("cannot read directory '" + settings.root + "': " + std::strerror(errno));
+    throw scan_listing::FatalError("cannot read directory '" + settings.root +
+                                   "': " + std::strerror(errno));
   }
   const auto root = std::make_shared<const OpenDirectory>(fd, settings.root);
   struct stat self {};
   if (::fstat(fd, &self) != 0) {
-    throw FatalError("cannot read directory '" + settings.root + "': " + std::strerror(errno));
+    throw scan_listing::FatalError("cannot read directory '" + settings.root +
+                                   "': " + std::strerror(errno));
   }
   struct stat parent {};
   const std::int64_t parent_mtime =
@@ -97,8 +100,9 @@ void Scanner::run(const ScanSettings& settings) {
 
   struct statvfs fs {};
   const bool have_fs = ::fstatvfs(fd, &fs) == 0;
-  append_volume_lines(listing_.buffer(), have_fs ? static_cast<std::uint32_t>(fs.f_fsid) : 0);
-  append_blank_line(listing_.buffer());
+  scan_listing::append_volume_lines(listing_.buffer(),
+                                    have_fs ? static_cast<std::uint32_t>(fs.f_fsid) : 0);
+  scan_listing::append_blank_line(listing_.buffer());
 
   // Threads started here inherit the caller's blocked signals, so an interrupt always
   // reaches the one thread that removes the unfinished listing.
@@ -106,7 +110,7 @@ void Scanner::run(const ScanSettings& settings) {
   if (settings.digest) {
     digests_ = std::make_unique<DigestQueue>(
         *pool_, listing_,
-        [this](const std::string& path, const DigestOutcome& outcome) {
+        [this](const std::string& path, const scan_digest::DigestOutcome& outcome) {
           digest_fault(path, outcome);
         },
         [this] { show_progress(); });
@@ -117,7 +121,7 @@ void Scanner::run(const ScanSettings& settings) {
   place.opened = root;
   place.written = root_location(settings.root);
   place.size_hint = static_cast<std::uint64_t>(self.st_size);
-  if (place.written.size() > MaxLocationLength) {
+  if (place.written.size() > scan_listing::MaxLocationLength) {
     give({.kind = Notice::Kind::LeftOut,
           .text = "path too long for the listing, left out: '" + settings.root + "'"});
   } else {
@@ -152,9 +156,10 @@ void Scanner::run(const ScanSettings& settings) {
   }
 
   std::string& text = out();
-  append_total_heading(text);
-  append_totals_line(text, counts_.files, counts_.bytes);
-  append_free_line(text, have_fs ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0);
+  scan_listing::append_total_heading(text);
+  scan_listing::append_totals_line(text, counts_.files, counts_.bytes);
+  scan_listing::append_free_line(
+      text, have_fs ? static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize : 0);
   if (digests_) digests_->finish();
   progress_.clear();
 }
@@ -169,7 +174,7 @@ void Scanner::write_block(const DirectoryBlock& block) {
   std::size_t copied = 0;
   for (const DigestLine& line : block.digests) {
     std::string& text = digests_->text();
-    const std::size_t at = text.size() + (line.start - copied) + DigestColumn;
+    const std::size_t at = text.size() + (line.start - copied) + scan_listing::DigestColumn;
     text.append(block.text, copied, line.end - copied);
     copied = line.end;
     digests_->add(at, block.directory, block.name_of(line), line.listed);
@@ -185,4 +190,4 @@ void Scanner::write_block(const DirectoryBlock& block) {
   show_progress();
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

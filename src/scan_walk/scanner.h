@@ -9,26 +9,26 @@
 #include <string_view>
 #include <vector>
 
-#include "scantree/digest_queue.h"
-#include "scantree/directory_block.h"
-#include "scantree/directory_reader.h"
-#include "scantree/exclude_rules.h"
-#include "scantree/listing_file.h"
-#include "scantree/previous_snapshot.h"
-#include "scantree/progress.h"
-#include "scantree/read_ahead.h"
-#include "scantree/work_pool.h"
+#include "scan_listing/listing_file.h"
+#include "scan_listing/previous_snapshot.h"
+#include "scan_rules/exclude_rules.h"
+#include "scan_walk/digest_queue.h"
+#include "scan_walk/directory_block.h"
+#include "scan_walk/directory_reader.h"
+#include "scan_walk/progress.h"
+#include "scan_walk/read_ahead.h"
+#include "scan_walk/work_pool.h"
 
-namespace scantree {
+namespace scan_walk {
 
 struct ScanSettings {
   std::string root;  // absolute path without "." or ".." components
   bool cross_filesystems = false;
   bool digest = false;      // a content digest on every file line
   bool attributes = false;  // MODE,OWNER,GROUP on every file line
-  ExcludeRules exclude;
+  scan_rules::ExcludeRules exclude;
   // The snapshot whose keys the files keep, if any.
-  const PreviousSnapshot* previous = nullptr;
+  const scan_listing::PreviousSnapshot* previous = nullptr;
 };
 
 using WarningSink = std::function<void(const std::string&)>;
@@ -37,7 +37,8 @@ class Scanner {
  public:
   // Warnings about unreadable directories and files count as faults; notes tell of what else is
   // left out (too deep, vanished), which the counts keep apart.
-  Scanner(ListingFile& listing, Progress& progress, WarningSink warn, WarningSink note);
+  Scanner(scan_listing::ListingFile& listing, Progress& progress, WarningSink warn,
+          WarningSink note);
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
   ~Scanner();
@@ -50,13 +51,13 @@ class Scanner {
  private:
   void write_block(const DirectoryBlock& block);
   void give(const Notice& notice);
-  void digest_fault(const std::string& path, const DigestOutcome& outcome);
+  void digest_fault(const std::string& path, const scan_digest::DigestOutcome& outcome);
   void show_progress(std::uint64_t files_so_far = 0);
   // Where listing text goes: behind the digests still being made, if any.
   std::string& out() { return digests_ ? digests_->text() : listing_.buffer(); }
   void written() { digests_ ? digests_->write_ready() : listing_.maybe_flush(); }
 
-  ListingFile& listing_;
+  scan_listing::ListingFile& listing_;
   Progress& progress_;
   WarningSink warn_;
   WarningSink note_;
@@ -68,4 +69,4 @@ class Scanner {
   std::unique_ptr<DigestQueue> digests_;
 };
 
-}  // namespace scantree
+}  // namespace scan_walk

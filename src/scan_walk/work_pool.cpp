@@ -1,9 +1,9 @@
-#include "scantree/work_pool.h"
+#include "scan_walk/work_pool.h"
 
 #include <sched.h>
 #include <algorithm>
 
-namespace scantree {
+namespace scan_walk {
 
 WorkPool::WorkPool(std::size_t threads) {
   threads = std::max<std::size_t>(threads, 1);
@@ -61,4 +61,4 @@ std::size_t available_processors() {
   return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
-}  // namespace scantree
+}  // namespace scan_walk

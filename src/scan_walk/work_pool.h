@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace scantree {
+namespace scan_walk {
 
 class WorkPool {
  public:
@@ -48,4 +48,4 @@ class WorkPool {
 // The processors this process may run on (at least 1).
 std::size_t available_processors();
 
-}  // namespace scantree
+}  // namespace scan_walk

@@ -11,19 +11,19 @@
 #include <functional>
 #include <map>
 
-#include "scantree/file_digest.h"
-#include "scantree/listing_lines.h"
-#include "tree_fixture.h"
+#include "scan_digest/file_digest.h"
+#include "scan_listing/listing_lines.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {
 
-using scantree::DigestOutcome;
-using scantree::FileHasher;
-using scantree::ListedFile;
+using scan_digest::DigestOutcome;
+using scan_digest::FileHasher;
+using scan_digest::ListedFile;
 using Status = DigestOutcome::Status;
 
-std::string text_of(const scantree::DigestText& digest) {
+std::string text_of(const scan_digest::DigestText& digest) {
   return std::string(digest.data(), digest.size());
 }
 

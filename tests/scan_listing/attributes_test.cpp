@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "scantree/file_attributes.h"
-#include "tree_fixture.h"
+#include "scan_listing/file_attributes.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {
@@ -29,11 +29,11 @@ TEST(Attributes, ModesAsLsWritesThem) {
       {S_IFCHR | 0620, "crw--w----"},  {S_IFBLK | 0660, "brw-rw----"},
       {S_IFREG | 0, "----------"},
   };
-  for (const auto& c : cases) EXPECT_EQ(scantree::mode_text(c.mode), c.text) << c.mode;
+  for (const auto& c : cases) EXPECT_EQ(scan_listing::mode_text(c.mode), c.text) << c.mode;
 }
 
 TEST(Attributes, OwnersWithoutANameAreNumbers) {
-  scantree::OwnerNames names;
+  scan_listing::OwnerNames names;
   EXPECT_EQ(names.user(0), "root");
   EXPECT_EQ(names.group(0), "root");
   EXPECT_EQ(names.user(54321), "54321");

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "scantree/scantree.h"
-#include "tree_fixture.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {

@@ -1,15 +1,15 @@
-#include "scantree/listing_lines.h"
+#include "scan_listing/listing_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
-namespace scantree {
+namespace scan_listing {
 namespace {
 
-ShortKey key_of(std::string_view text) {
-  ShortKey key;
+scan_names::ShortKey key_of(std::string_view text) {
+  scan_names::ShortKey key;
   key.fill(' ');
   for (std::size_t i = 0; i < text.size() && i < key.size(); ++i) key[i] = text[i];
   return key;
@@ -152,4 +152,4 @@ TEST(ListingLines, TimesInLocalTwelveHourForm) {
 }
 
 }  // namespace
-}  // namespace scantree
+}  // namespace scan_listing

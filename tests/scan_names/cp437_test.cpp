@@ -1,4 +1,4 @@
-#include "scantree/cp437.h"
+#include "scan_names/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "cp437/listing_text.h"
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 std::string written(std::string_view name) {
@@ -120,4 +120,4 @@ TEST(Cp437, ACutLineNeverEndsInsideAForm) {
 }
 
 }  // namespace
-}  // namespace scantree
+}  // namespace scan_names

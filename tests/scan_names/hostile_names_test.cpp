@@ -5,9 +5,9 @@
 #include <span>
 
 #include "cp437/listing_text.h"
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
-#include "tree_fixture.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {
@@ -105,7 +105,7 @@ TEST(HostileNames, NamesOutsideCodePage437AreWrittenReversibly) {
   for (const auto& c : cases) {
     const std::string key = key_of(parsed.directories[0], c.written);
     ASSERT_FALSE(key.empty()) << c.written;
-    EXPECT_EQ(key, std::string(scantree::natural_key(c.name).data(), scantree::KeyWidth));
+    EXPECT_EQ(key, std::string(scan_names::natural_key(c.name).data(), scan_names::KeyWidth));
     EXPECT_EQ(decoded(c.written), c.name);
   }
 }

@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "scantree/key_assignment.h"
-#include "tree_fixture.h"
+#include "scan_names/key_assignment.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {

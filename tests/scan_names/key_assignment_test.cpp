@@ -1,4 +1,4 @@
-#include "scantree/key_assignment.h"
+#include "scan_names/key_assignment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 // Keys by name for a directory holding `names`.
@@ -156,4 +156,4 @@ TEST(KeyAssignment, APreviousSnapshotsKeysStayWithTheirFiles) {
 }
 
 }  // namespace
-}  // namespace scantree
+}  // namespace scan_names

@@ -1,10 +1,10 @@
-#include "scantree/short_name.h"
+#include "scan_names/short_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace scantree {
+namespace scan_names {
 namespace {
 
 std::string text(const ShortKey& key) {
@@ -72,4 +72,4 @@ TEST(ShortName, HigherAliasNumbersShortenTheStem) {
 }
 
 }  // namespace
-}  // namespace scantree
+}  // namespace scan_names

@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "scantree/exclude_rules.h"
-#include "scantree/listing_file.h"
-#include "tree_fixture.h"
+#include "scan_listing/listing_file.h"
+#include "scan_rules/exclude_rules.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {
 
-using scantree::ExcludeRules;
+using scan_rules::ExcludeRules;
 
 std::string_view last_name(std::string_view path) {
   const auto slash = path.rfind('/');
@@ -135,10 +135,10 @@ TEST(ExcludePatterns, PatternFileTakesOnePatternALineAndSkipsComments) {
     ExcludeRules bad;
     bad.add_file(file);
     ADD_FAILURE() << "a pattern that names nothing was taken";
-  } catch (const scantree::FatalError& e) {
+  } catch (const scan_listing::FatalError& e) {
     EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(ExcludeRules().add_file(tree.work() + "/missing"), scantree::FatalError);
+  EXPECT_THROW(ExcludeRules().add_file(tree.work() + "/missing"), scan_listing::FatalError);
 }
 
 // Every name the listing shows, as "Location-below-root/name" ("name" in the root).

@@ -1,6 +1,6 @@
 // The progress line: once the scan is being interrupted it is wiped and never drawn again,
 // though the scanning thread may still report progress for a moment.
-#include "scantree/progress.h"
+#include "scan_walk/progress.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,8 +37,8 @@ class CapturedStderr {
 
 TEST(Progress, StoppedLineIsWipedAndNeverDrawnAgain) {
   CapturedStderr captured;
-  scantree::Progress progress(true);
-  scantree::ScanCounts counts{.directories = 3, .files = 7};
+  scan_walk::Progress progress(true);
+  scan_walk::ScanCounts counts{.directories = 3, .files = 7};
   progress.update(counts);
   EXPECT_EQ(captured.text(), "\rscantree: 3 directories, 7 files\033[K");
 
@@ -54,7 +54,7 @@ TEST(Progress, StoppedLineIsWipedAndNeverDrawnAgain) {
 
 TEST(Progress, ShowsTheBytesHashedWhenMakingDigests) {
   CapturedStderr captured;
-  scantree::Progress progress(true, /*hashing=*/true);
+  scan_walk::Progress progress(true, /*hashing=*/true);
   progress.update({.directories = 1, .files = 2, .hashed = 1'234'567});
   EXPECT_EQ(captured.text(), "\rscantree: 1 directory, 2 files, 1,234,567 bytes hashed\033[K");
 }

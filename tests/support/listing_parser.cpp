@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "scantree/line_fields.h"
-#include "scantree/short_name.h"
-#include "tree_fixture.h"
+#include "scan_names/line_fields.h"
+#include "scan_names/short_name.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {
@@ -160,7 +160,7 @@ ParsedListing parse_listing(const std::string& text, bool digests) {
       // A long name never takes the attributes' form: a word of that form is the field.
       if (line.size() > name_at) {
         const auto end = std::min(line.find(' ', name_at), line.size());
-        if (scantree::is_attributes_field(line.substr(name_at, end - name_at))) {
+        if (scan_names::is_attributes_field(line.substr(name_at, end - name_at))) {
           file.attributes = line.substr(name_at, end - name_at);
           name_at = end + 1;
         }
@@ -213,7 +213,7 @@ std::string key_of(const ListedDirectory& dir, std::string_view long_name) {
 std::map<std::string, std::string> names_by_key(const ListedDirectory& dir) {
   std::map<std::string, std::string> names;
   for (const ListedFile& f : dir.files) {
-    names[f.key] = f.long_name.empty() ? scantree::dotted_83_name(f.key) : f.long_name;
+    names[f.key] = f.long_name.empty() ? scan_names::dotted_83_name(f.key) : f.long_name;
   }
   return names;
 }

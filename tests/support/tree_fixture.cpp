@@ -1,4 +1,4 @@
-#include "tree_fixture.h"
+#include "support/tree_fixture.h"
 
 #include <gtest/gtest.h>
 
