@@ -177,6 +177,10 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
     outcome.counts.files += result.counts.files;
     outcome.counts.changed += result.counts.changed;
   }
+  if (formatted && !output.finish()) {
+    outcome.trouble = Trouble{report->shown, "write error: " + host_error(output.error())};
+    return outcome;
+  }
   if (report->whole) {
     const pc::ReplacingFile::Placed placed = report->whole->put_in_place();
     if (!placed) {

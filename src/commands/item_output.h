@@ -8,6 +8,7 @@
 #include "commands/json_lines.h"
 #include "commands/list_lines.h"
 #include "compare/reported_item.h"
+#include "pc/writeback.h"
 
 namespace commands {
 
@@ -20,6 +21,9 @@ class ItemOutput {
   // Writes what is held; false (with error()) when the descriptor took it not all. After a
   // failed write nothing more is written.
   bool flush();
+  // flush(), then waits until what was written is on the disk as far as the background flushes
+  // took it; false (with error()) when one of them failed.
+  bool finish();
   int error() const { return error_; }
 
  private:
@@ -27,6 +31,10 @@ class ItemOutput {
   int fd_;
   int error_ = 0;
   std::string held_;
+  // A large output is put on the disk while it is written, so that the commit at its end waits
+  // for its last megabytes only.
+  pc::Writeback writeback_;
+  std::size_t unsent_ = 0;
   JsonLines json_;
   ListLines list_;
 };

@@ -3,12 +3,10 @@
 namespace commands {
 namespace {
 
-// The value's last `digits` decimal digits, with leading zeros.
-void append_digits(std::string& out, int value, int digits) {
-  out.append(static_cast<std::size_t>(digits), '0');
-  for (auto at = out.size(); digits > 0; --digits, value /= 10) {
-    out[--at] = static_cast<char>('0' + value % 10);
-  }
+// The value's last two decimal digits.
+void put_two_digits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10 % 10);
+  at[1] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -25,18 +23,21 @@ const char* change_word(compare::Change change) {
   return "changed";
 }
 
+// Each is made in place and appended at once: every item of a run has one or two of each.
 void append_date(std::string& out, const ListedDate& date) {
-  append_digits(out, date.year, 4);
-  out.push_back('-');
-  append_digits(out, date.month, 2);
-  out.push_back('-');
-  append_digits(out, date.day, 2);
+  char text[] = "YYYY-MM-DD";
+  put_two_digits(text, date.year / 100);
+  put_two_digits(text + 2, date.year);
+  put_two_digits(text + 5, date.month);
+  put_two_digits(text + 8, date.day);
+  out.append(text, sizeof text - 1);
 }
 
 void append_time(std::string& out, const ListedTime& time) {
-  append_digits(out, time.hour, 2);
-  out.push_back(':');
-  append_digits(out, time.minute, 2);
+  char text[] = "HH:MM";
+  put_two_digits(text, time.hour);
+  put_two_digits(text + 3, time.minute);
+  out.append(text, sizeof text - 1);
 }
 
 }  // namespace commands

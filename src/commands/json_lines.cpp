@@ -1,5 +1,6 @@
 #include "commands/json_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -20,9 +21,12 @@ void append_escape(std::string& out, char32_t unit) {
 
 // Bytes that stand for themselves in a JSON string: printable ASCII but the quote, the
 // backslash and the brace that may begin a {U+XXXX}.
-bool is_plain(std::uint8_t byte) {
-  return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '{';
-}
+constexpr auto PlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7F; ++byte)
+    plain[byte] = byte != '"' && byte != '\\' && byte != '{';
+  return plain;
+}();
 
 template <typename Number>
 void append_number(std::string& out, Number value) {
@@ -67,13 +71,11 @@ void append_side(std::string& out, const char* key, const FileLineFields& fields
   out.push_back('}');
 }
 
-}  // namespace
-
-void append_json_text(std::string& out, Text text) {
-  out.push_back('"');
+// The characters of listing text as a JSON string holds them, without the quotes.
+void append_json_chars(std::string& out, Text text) {
   while (!text.empty()) {
     std::size_t plain = 0;
-    while (plain < text.size() && is_plain(text[plain])) ++plain;
+    while (plain < text.size() && PlainBytes[text[plain]]) ++plain;
     out.append(reinterpret_cast<const char*>(text.data()), plain);
     text = text.subspan(plain);
     if (text.empty()) break;
@@ -90,7 +92,29 @@ void append_json_text(std::string& out, Text text) {
       cp437::append_utf8(out, c.code_point);
     }
   }
+}
+
+}  // namespace
+
+void append_json_text(std::string& out, Text text) {
   out.push_back('"');
+  append_json_chars(out, text);
+  out.push_back('"');
+}
+
+void JsonLines::take_location(Text location) {
+  if (std::ranges::equal(location, as_text(location_)) && !location_json_.empty()) return;
+  location_.assign(reinterpret_cast<const char*>(location.data()), location.size());
+  location_json_.clear();
+  append_json_text(location_json_, location);
+  scratch_.clear();
+  append_location_path(scratch_, location, PathEnd::Bare);
+  path_json_.clear();
+  append_json_text(path_json_, as_text(scratch_));
+  scratch_.clear();
+  append_location_path(scratch_, location, PathEnd::Separator);
+  files_json_ = "\"";
+  append_json_chars(files_json_, as_text(scratch_));
 }
 
 void JsonLines::append(std::string& out, const compare::ReportedItem& item) {
@@ -98,23 +122,24 @@ void JsonLines::append(std::string& out, const compare::ReportedItem& item) {
   // A changed file's path takes the newer line's name.
   const Text named_line = item.change == compare::Change::Missing ? item.older : item.newer;
   const FileLineFields named = file ? parse_file_line(named_line) : FileLineFields{};
-  path_.clear();
-  if (file) {
-    append_file_path(path_, item.location, named);
-  } else {
-    append_location_path(path_, item.location, PathEnd::Bare);
-  }
+  take_location(item.location);
   out += "{\"change\":\"";
   out += change_word(item.change);
   out += file ? "\",\"type\":\"file\",\"location\":" : "\",\"type\":\"location\",\"location\":";
-  append_json_text(out, item.location);
+  out += location_json_;
   out += ",\"path\":";
-  append_json_text(out, as_text(path_));
-  if (file) {
-    path_.clear();
-    append_short_name(path_, named);
-    out += ",\"name\":";
-    append_json_text(out, as_text(path_));
+  if (!file) {
+    out += path_json_;
+    out += "}\n";
+    return;
+  }
+  {
+    scratch_.clear();
+    append_short_name(scratch_, named);
+    out += files_json_;
+    append_json_chars(out, named.long_name ? *named.long_name : as_text(scratch_));
+    out += "\",\"name\":";
+    append_json_text(out, as_text(scratch_));
     out += ",\"long_name\":";
     if (named.long_name) {
       append_json_text(out, *named.long_name);

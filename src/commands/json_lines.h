@@ -20,7 +20,16 @@ class JsonLines {
   void append(std::string& out, const compare::ReportedItem& item);
 
  private:
-  std::string path_;  // the host path as listing text, kept to spare an allocation an item
+  // What the items of one location share, made once for the location: its JSON string, that of
+  // its host path, and the opening of its files' paths (the quote, the path and the separator
+  // that joins a name).
+  void take_location(Text location);
+
+  std::string location_;
+  std::string location_json_;
+  std::string path_json_;
+  std::string files_json_;
+  std::string scratch_;  // listing text, kept to spare an allocation an item
 };
 
 }  // namespace commands

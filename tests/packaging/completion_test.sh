@@ -88,6 +88,9 @@ expect "driftdet frobnicate "
 # scantree: options, directories to scan, files for the options that take one.
 expect "scantree --d" --digest
 expect "scantree --ex" --exclude --exclude-from
+expect "scantree -" -o --output -x --cross-filesystems -q --quiet --digest --attributes \
+  --exclude --exclude-from --names-from --fresh-names -h --help -V --version
+expect "scantree --names-from " DD1.REF DD12.REF DIR_FILS.LST "My Snapshots" old
 expect "scantree " "My Snapshots" old
 expect "scantree --exclude "
 expect "scantree --exclude-from n" notes.txt
@@ -97,12 +100,16 @@ expect "dirmend -" -h --help -V --version
 expect "dirmend --help "
 
 # Every option offered is one the program's help names, and every command one it runs.
-for program in "$scantree" "$dirmend"; do
+for program in "$driftdet" "$scantree" "$dirmend"; do
   name=${program##*/}
   help=$("$program" --help)
-  for option in $(grep -o -- '--[a-z-]*' "$completions/$name" | sort -u); do
+  for option in $(grep -v '^ *#' "$completions/$name" | grep -o -- '--[a-z-]*' | sort -u); do
     grep -q -- "$option\\b" <<<"$help" || fail "$name: the completion offers $option, unknown to it"
   done
+done
+for command in create new missing changed compare growth; do
+  ! "$driftdet" "$command" 2>&1 | grep -q 'unknown command' ||
+    fail "driftdet: the completion offers the command $command, unknown to it"
 done
 
 ((failures == 0)) || exit 1
