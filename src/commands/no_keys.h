@@ -20,6 +20,8 @@ class NoKeys : public pc::Frontend {
   void screen_changed(const pc::Video& /*video*/) override {
     if (progress_ != nullptr) progress_->tick();
   }
+  // Without a progress line to show, the screen's changes are nobody's business.
+  bool watches_screen() const override { return progress_ != nullptr && progress_->live(); }
 
  private:
   Progress* progress_;

@@ -22,6 +22,8 @@ class Progress {
 
   // Cheap enough for every change of the screen.
   void tick();
+  // Whether a line can be shown at all (the error stream is a terminal).
+  bool live() const { return live_; }
   // Takes the line away, if one is shown.
   void wipe();
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "listing/line_format.h"
+#include "listing/piece_lines.h"
 #include "listing/search_channel.h"
 #include "location_table/exact_lookup.h"
 
@@ -38,6 +40,35 @@ void store_line(data_area::Driftdet& dd) {
   dd.lookup_index.invalidate();
 }
 
+// Where the first location header from SearchPos on starts in the piece in SearchBuffer, when
+// the piece holds every line up to it and the header itself whole.
+std::optional<std::uint16_t> header_in_piece(const data_area::Driftdet& dd) {
+  const std::size_t end = dd.files.search.end;
+  for (std::size_t at = dd.files.search.pos; at < end;) {
+    // Only a line with an 'i' in column 1 can head a location.
+    if (at + 1 < end && dd.search_buffer[at + 1] == 'i') {
+      const auto line = listing::piece_line(dd.search_buffer, dd.search_marks, at, end);
+      if (!line) return std::nullopt;
+      if (line->kind == listing::LineKind::LocationHeader) return static_cast<std::uint16_t>(at);
+    }
+    const std::size_t lf = listing::next_lf(dd.search_marks, at, end);
+    if (lf == end) return std::nullopt;
+    at = lf + 1;
+  }
+  return std::nullopt;
+}
+
+// The header in LineBuffer becomes PendingLocation.
+void take_next_location(data_area::Driftdet& dd) {
+  data_area::CompareRun& run = dd.command.run;
+  if (run.refuse_out_of_order) {
+    data_area::LocationText next{};
+    copy_location(dd.line_buffer, next);
+    check_location_order(dd, run.pending_location, next, data_area::OutOfOrder::SearchedFile);
+  }
+  copy_location(dd.line_buffer, run.pending_location);
+}
+
 data_area::SearchedEnd next_end_state(data_area::SearchedEnd state) {
   return state == data_area::SearchedEnd::Reading ? data_area::SearchedEnd::LastLoaded
                                                   : data_area::SearchedEnd::Exhausted;
@@ -64,8 +95,24 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
       dd.lookup_index.invalidate();
     }
     if (run.pending_location[0] != 0) run.searched_location = run.pending_location;
+    data_area::SearchedBlock& block = run.searched_block;
+    block = {.fill = dd.files.search.fills, .begin = dd.files.search.pos};
+    if (run.searched_end == data_area::SearchedEnd::Reading) {
+      if (const auto header = header_in_piece(dd)) {
+        block.kept = true;
+        block.deferred = true;
+        block.end = *header;
+        dd.files.search.pos = *header;
+        listing::read_searched_line(dd);  // whole in the piece: no refill
+        take_next_location(dd);
+        if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
+        continue;  // the first header: the lines before it are dropped
+      }
+    }
     for (;;) {
+      const std::uint16_t line_begin = dd.files.search.pos;
       if (!listing::read_searched_line(dd)) {
+        block.kept = false;
         if (run.searched_end != data_area::SearchedEnd::Exhausted) {
           run.searched_end = next_end_state(run.searched_end);
         }
@@ -78,17 +125,31 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
         store_line(dd);
         continue;
       }
-      if (run.refuse_out_of_order) {
-        data_area::LocationText next{};
-        copy_location(dd.line_buffer, next);
-        check_location_order(dd, run.pending_location, next, data_area::OutOfOrder::SearchedFile);
-      }
-      copy_location(dd.line_buffer, run.pending_location);
+      block.end = line_begin;
+      block.kept = block.fill == dd.files.search.fills;
+      take_next_location(dd);
       if (run.searched_location[0] != 0) return LoadAnswer::Loaded;
       // The SearchedFile's first header: lines before it are dropped, and it is loaded next.
       break;
     }
   }
+}
+
+void load_deferred_lines(data_area::Driftdet& dd) {
+  data_area::SearchedBlock& block = dd.command.run.searched_block;
+  if (!block.deferred) return;
+  block.deferred = false;
+  const std::uint16_t resume = dd.files.search.pos;
+  dd.files.search.pos = block.begin;
+  // Every line up to the next header stands whole in the piece: nothing is read again.
+  while (dd.files.search.pos < block.end) {
+    listing::read_searched_line(dd);
+    if (listing::classify_line(dd.line_buffer, dd.files.line_length, false) ==
+        listing::LineKind::FileEntry) {
+      store_line(dd);
+    }
+  }
+  dd.files.search.pos = resume;
 }
 
 }  // namespace compare

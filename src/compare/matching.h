@@ -18,4 +18,11 @@ LocationStanding compare_locations(data_area::Driftdet& dd);
 // NameMatched and MatchedLine. Every 200th lookup of a run moves the spinner on.
 bool look_up_file(data_area::Driftdet& dd);
 
+// Once the locations are the Same: the ScannedFile's lines from ListPos on that are the very
+// bytes of the loaded location's lines from its start, in whole lines (all of them, where
+// nothing changed). Each of them would be found in the table or be no file line, so none can
+// give a result line: they are passed over, their lookups counted (and the spinner moved) as
+// if each had been made.
+void pass_identical_lines(data_area::Driftdet& dd);
+
 }  // namespace compare

@@ -16,6 +16,14 @@ enum class Step : std::uint8_t { Advance, NextLine, Compare };
 void file_entry(data_area::Driftdet& dd) {
   const data_area::CompareRun& run = dd.command.run;
   if (run.locations_only) return;
+  if (run.searched_block.deferred && !run.location_absent) {
+    // The first line to look up in this location: the table is loaded under it.
+    const auto line = dd.line_buffer;
+    const std::uint16_t length = dd.files.line_length;
+    load_deferred_lines(dd);
+    dd.line_buffer = line;
+    dd.files.line_length = length;
+  }
   if (run.location_absent || !look_up_file(dd)) report_file_line(dd);
 }
 
@@ -67,6 +75,7 @@ void merge_loop(data_area::Driftdet& dd) {
         run.location_absent = false;
         switch (compare_locations(dd)) {
           case LocationStanding::Same:
+            pass_identical_lines(dd);
             step = Step::NextLine;
             break;
           case LocationStanding::SearchedFirst:

@@ -22,6 +22,18 @@ enum class SearchedEnd : std::uint8_t {
 inline constexpr std::size_t LocationBytes = 300;
 using LocationText = std::array<std::uint8_t, LocationBytes>;  // zero-terminated
 
+// The lines of the loaded location as SearchBuffer holds them: from the line behind its header
+// to the next header. Kept only when one piece held them all and the next header, so that
+// scanned lines of the very same bytes can be passed over; the file lines go into the table
+// only once a scanned line is to be looked up there (deferred).
+struct SearchedBlock {
+  bool kept = false;
+  bool deferred = false;
+  std::uint32_t fill = 0;  // FileState::search.fills while the bytes stand there
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+};
+
 // Which file of a run was found with its locations out of the location order.
 enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
 
@@ -45,6 +57,7 @@ struct CompareRun {
   bool name_matched = false;
   std::uint32_t matched_line = 0;  // where the first name match begins
   std::uint16_t lookup_count = 0;  // lookups since the spinner last moved
+  SearchedBlock searched_block{};
 
   // Set by a caller without a person watching: a file whose locations go backwards ends the
   // run, which would otherwise report nothing for what the merge steps over. The menu's runs

@@ -19,6 +19,8 @@ struct ReadChannel {
   std::uint16_t pos = 0;   // next byte to hand out
   std::uint16_t end = 0;   // valid bytes from the last fill
   bool last_fill = false;  // the file has nothing more
+  // Pieces read so far: a position in the block names the same byte only while this stays.
+  std::uint32_t fills = 0;
 };
 
 struct FileState {

@@ -85,13 +85,22 @@ inline bool has_dir_mark(const std::uint8_t* text, std::size_t length) {
 
 }  // namespace detail
 
+// What a line is by its text: the `length` bytes at `text` before its first end byte (CR,
+// zero or LF); KindReach bytes from `text` on must be readable. The one rule for a line in
+// LineBuffer and for a line still in the piece it was read with.
+inline constexpr std::size_t KindReach = detail::DirMarkFirst + sizeof(std::uint64_t);
+inline LineKind kind_of(const std::uint8_t* text, std::size_t length) {
+  if (length >= 2 && text[1] == 'i') return LineKind::LocationHeader;
+  if (detail::has_dir_mark(text, length)) return LineKind::Skip;
+  if (length == 0 || text[0] == detail::Blank) return LineKind::Skip;
+  if (length >= 2 && text[1] == 'o') return LineKind::Skip;
+  return LineKind::FileEntry;
+}
+
 inline LineKind classify_line(LineBuffer line, std::uint16_t& length, bool creating_reference) {
   const std::uint8_t* text = line.data();
-  // Column 1 is the end byte or the LF on lines shorter than two characters: never 'i' or 'o'.
-  if (text[1] == 'i') return LineKind::LocationHeader;
-  if (detail::has_dir_mark(text, length)) return LineKind::Skip;
-  if (text[0] == detail::Cr || text[0] == 0 || text[0] == detail::Blank) return LineKind::Skip;
-  if (text[1] == 'o') return LineKind::Skip;
+  const LineKind kind = kind_of(text, length);
+  if (kind != LineKind::FileEntry) return kind;
   if (length <= LineTextLimit && detail::in_reference_form(text, length)) {
     line[length] = creating_reference ? detail::Cr : 0;
   } else {

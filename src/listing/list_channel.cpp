@@ -5,6 +5,7 @@
 #include "listing/file_close.h"
 #include "listing/line_reader.h"
 #include "listing/listing_file.h"
+#include "listing/piece_lines.h"
 
 namespace listing {
 
@@ -39,6 +40,25 @@ bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr) {
   const detail::ChannelView channel{dd.list_block, dd.list_marks, files.list, files.line_length};
   return detail::read_channel_line(dd.line_buffer, keep_cr, channel,
                                    [&dd] { fill_list_block(dd); });
+}
+
+std::span<const std::uint8_t> scanned_piece_rest(const data_area::Driftdet& dd) {
+  return std::span<const std::uint8_t>(dd.list_block)
+      .subspan(dd.files.list.pos, static_cast<std::size_t>(dd.files.list.end - dd.files.list.pos));
+}
+
+std::uint32_t pass_scanned_lines(data_area::Driftdet& dd, std::size_t bytes) {
+  data_area::FileState& files = dd.files;
+  const std::size_t end = files.list.pos + bytes;
+  std::uint32_t entries = 0;
+  for (std::size_t at = files.list.pos; at < end;) {
+    const auto line = piece_line(dd.list_block, dd.list_marks, at, end);
+    if (!line) break;  // not a whole line: left to the reader
+    if (line->kind == LineKind::FileEntry) ++entries;
+    at = line->lf + 1;
+    files.list.pos = static_cast<std::uint16_t>(at);
+  }
+  return entries;
 }
 
 }  // namespace listing

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace data_area {
 struct Driftdet;
@@ -23,5 +25,12 @@ void fill_list_block(data_area::Driftdet& dd);
 // The next line into LineBuffer; false when the file has no more lines. With keep_cr the line
 // ends with CR LF, otherwise with a zero byte and LF.
 bool read_scanned_line(data_area::Driftdet& dd, bool keep_cr);
+
+// The bytes of the piece in ListBlock from ListPos on.
+std::span<const std::uint8_t> scanned_piece_rest(const data_area::Driftdet& dd);
+
+// Moves the list channel past the whole lines in the next `bytes` bytes of its piece, as
+// reading them would; gives how many of them are file lines.
+std::uint32_t pass_scanned_lines(data_area::Driftdet& dd, std::size_t bytes);
 
 }  // namespace listing

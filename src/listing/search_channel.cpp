@@ -10,6 +10,7 @@ void fill_search_buffer(data_area::Driftdet& dd) {
   data_area::FileState& files = dd.files;
   const auto got =
       dd.pc.dos.read(files.search.handle, std::span(dd.search_buffer).first(SearchPieceBytes));
+  ++files.search.fills;
   files.search.pos = 0;
   files.search.end = got.value;
   if (!got) {

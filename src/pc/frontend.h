@@ -17,6 +17,9 @@ class Frontend {
   virtual void bell(const Video& video) = 0;
   // Screen memory or the cursor changed; a front end may redraw (it limits how often).
   virtual void screen_changed(const Video& /*video*/) {}
+  // Whether screen_changed does anything: asked once, when the screen is made, so that a
+  // front end that shows nothing costs the screen's writes nothing.
+  virtual bool watches_screen() const { return true; }
 };
 
 }  // namespace pc

@@ -17,7 +17,10 @@ std::uint8_t initial_mode(Adapter adapter) {
 }  // namespace
 
 Video::Video(Adapter adapter, Frontend& frontend)
-    : adapter_(adapter), frontend_(frontend), mode_(initial_mode(adapter)) {
+    : adapter_(adapter),
+      frontend_(frontend),
+      watched_(frontend.watches_screen()),
+      mode_(initial_mode(adapter)) {
   for (auto* screen : {&colour_, &mono_}) {
     for (std::size_t i = 0; i < screen->size(); i += 2) {
       (*screen)[i] = ' ';

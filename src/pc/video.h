@@ -70,10 +70,13 @@ class Video {
 
  private:
   void line_feed();
-  void changed() { frontend_.screen_changed(*this); }
+  void changed() {
+    if (watched_) frontend_.screen_changed(*this);
+  }
 
   Adapter adapter_;
   Frontend& frontend_;
+  bool watched_;
   std::array<std::uint8_t, ScreenBytes> colour_{};
   std::array<std::uint8_t, ScreenBytes> mono_{};
   std::uint8_t mode_;

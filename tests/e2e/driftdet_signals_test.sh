@@ -10,12 +10,13 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start 80 25
 work="$E2E_DIR/work"
-# 30 locations of 3,000 files each; every file of the newer snapshot is new, so each lookup
+# 120 locations of 3,000 files each (a run long enough to be signalled while it writes, however
+# fast the lookups); every file of the newer snapshot is new, so each lookup
 # searches a whole location's table and every file goes into the report.
 make_snapshot() {
   awk -v letter="$1" 'BEGIN {
-    for (l = 0; l < 30; l++) {
-      printf "Directory of C:\\LOC%02d\r\n", l
+    for (l = 0; l < 120; l++) {
+      printf "Directory of C:\\LOC%03d\r\n", l
       for (f = 0; f < 3000; f++) printf "%s%06d TXT         1,024 01-02-99  3:04p\r\n", letter, f
     }
   }'

@@ -1,0 +1,58 @@
+#include "listing/piece_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "bytes/chunk.h"
+
+namespace listing {
+namespace {
+constexpr std::uint8_t Lf = 0x0A;
+}
+
+std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end) {
+  for (; at < end; at += 64) {
+    if (const std::uint64_t lfs = marks.lfs_from(at); lfs != 0) {
+      return std::min(end, at + static_cast<std::size_t>(std::countr_zero(lfs)));
+    }
+  }
+  return end;
+}
+
+std::optional<PieceLine> piece_line(std::span<const std::uint8_t> piece,
+                                    const bytes::ByteMarks& marks, std::size_t at,
+                                    std::size_t end) {
+  const std::size_t lf = next_lf(marks, at, end);
+  if (lf == end) return std::nullopt;
+  // The text a reader leaves runs to the first CR or zero byte. kind_of tells no length of
+  // KindReach bytes or more from a longer one, so a window of 64 bytes tells enough.
+  const std::uint64_t ends = marks.ends_from(at);
+  const std::size_t window_end = ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : 64;
+  const std::size_t length = std::min(window_end, lf - at);
+  if (at + KindReach <= piece.size()) return PieceLine{lf, kind_of(piece.data() + at, length)};
+  std::array<std::uint8_t, KindReach> near_end{};
+  std::copy(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), near_end.begin());
+  return PieceLine{lf, kind_of(near_end.data(), length)};
+}
+
+std::size_t whole_lines_in_common(std::span<const std::uint8_t> a,
+                                  std::span<const std::uint8_t> b) {
+  const std::size_t size = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  for (; same + sizeof(std::uint64_t) <= size; same += sizeof(std::uint64_t)) {
+    const std::uint64_t differ =
+        bytes::load_word(a.data() + same) ^ bytes::load_word(b.data() + same);
+    if (differ != 0) {
+      same += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+      break;
+    }
+  }
+  while (same < size && a[same] == b[same]) ++same;
+  if (same == b.size() && same > 0 && b[same - 1] == Lf) return same;
+  const auto* lf = static_cast<const std::uint8_t*>(::memrchr(a.data(), Lf, same));
+  return lf == nullptr ? 0 : static_cast<std::size_t>(lf - a.data()) + 1;
+}
+
+}  // namespace listing

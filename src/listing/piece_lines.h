@@ -1,0 +1,34 @@
+// The lines of a piece as it stands in its buffer, found by the piece's marks: what the readers
+// and classify_line would make of each, without putting it together in LineBuffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "bytes/byte_marks.h"
+#include "listing/line_format.h"
+
+namespace listing {
+
+struct PieceLine {
+  std::size_t lf = 0;  // where its LF stands
+  LineKind kind = LineKind::Skip;
+};
+
+// Where the first LF from `at` on stands among the first `end` bytes of a piece marked in
+// `marks`; `end` when there is none.
+std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end);
+
+// The line that starts at `at` of a piece marked in `marks`, whose first `end` bytes are
+// valid: nothing when its LF is not among them.
+std::optional<PieceLine> piece_line(std::span<const std::uint8_t> piece,
+                                    const bytes::ByteMarks& marks, std::size_t at, std::size_t end);
+
+// The bytes of the whole lines that `a` and `b` both begin with: up to the last LF before
+// the first byte in which they differ (or before the shorter one ends; all of `b` when it
+// ends with an LF and `a` begins with all of it).
+std::size_t whole_lines_in_common(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+
+}  // namespace listing
