@@ -68,6 +68,9 @@ class FormatsRun : public ::testing::Test {
     write_file(tree() / "keep.txt", "kept" + std::string(2048, '+'));
     write_file(tree() / "makefile", "all:\n\ttrue\n");
     write_file(tree() / "New Folder" / "a b.txt", "new");
+    // Characters code page 437 lacks, and one it has that was a screen control.
+    write_file(tree() / "New Folder" / "\u65e5\u672c.txt", "nihon");
+    write_file(tree() / "x\u00b2y", "square");
     fs::remove_all(tree() / "old");
     scan();
   }
@@ -84,6 +87,8 @@ class FormatsRun : public ::testing::Test {
         {"new", "file", host("makefile"), ""},
         {"new", "location", host("New Folder"), ""},
         {"new", "file", host("New Folder/a b.txt"), ""},
+        {"new", "file", host("New Folder/\u65e5\u672c.txt"), ""},
+        {"new", "file", host("x\u00b2y"), ""},
         {"missing", "location", host("old"), ""},
         {"missing", "file", host("old/a.log"), ""},
         {"missing", "file", host("old/b.log"), ""},
@@ -148,7 +153,7 @@ TEST_F(FormatsRun, EveryItemOnceWithPathsOfTheTree) {
     ASSERT_EQ(shot.status, 1) << shot.err;
     EXPECT_EQ(shot.out, "");
     EXPECT_EQ(shot.err,
-              "driftdet: 1 new location, 2 new files\n"
+              "driftdet: 1 new location, 4 new files\n"
               "driftdet: 1 missing location, 2 missing files\n"
               "driftdet: 2 changed files\n");
     const std::vector<Item> items =
@@ -184,7 +189,10 @@ TEST_F(FormatsRun, JsonCarriesNamesAndTheLinesFields) {
                    (dir / "files.txt").string()),
             0);
   const std::vector<std::string> files = lines_of(dir.read("files.txt"));
+  // The names as they are on the host, decoded from code page 437 and {U+XXXX}.
   EXPECT_EQ(files, (std::vector<std::string>{"MA2D73~2 makefile 11 16 true true false",
+                                             "XY8374~1 x\u00b2y 6 16 true true false",
+                                             "33C9~1.TXT \u65e5\u672c.txt 5 16 true true false",
                                              "AB6C55~1.TXT a b.txt 3 16 true true false"}));
 }
 
