@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "scantree/exclude_rules.h"
-#include "scantree/path_pattern.h"
+#include "scan_rules/exclude_rules.h"
+#include "scan_rules/path_pattern.h"
 
 namespace {
 
@@ -48,24 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       normalised(zero == std::string_view::npos ? std::string_view{} : input.substr(zero + 1));
   const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
 
-  scantree::ExcludeRules rules;
+  scan_rules::ExcludeRules rules;
   if (rules.add(pattern)) {
     rules.excludes(path, name, false);
     rules.excludes(path, name, true);
   }
-  scantree::name_matches(pattern, name);
-  scantree::PathPattern(pattern).matches(path);
+  scan_rules::name_matches(pattern, name);
+  scan_rules::PathPattern(pattern).matches(path);
 
   if (path.empty()) return 0;
-  FUZZ_CHECK(scantree::PathPattern(literal(path)).matches(path), "a path matches itself");
-  FUZZ_CHECK(scantree::PathPattern("**/" + literal(path)).matches(path),
+  FUZZ_CHECK(scan_rules::PathPattern(literal(path)).matches(path), "a path matches itself");
+  FUZZ_CHECK(scan_rules::PathPattern("**/" + literal(path)).matches(path),
              "a leading ** matches no names");
-  FUZZ_CHECK(scantree::PathPattern("x/**/" + literal(path)).matches("x/y/" + path),
+  FUZZ_CHECK(scan_rules::PathPattern("x/**/" + literal(path)).matches("x/y/" + path),
              "** matches a name");
-  FUZZ_CHECK(scantree::PathPattern("**").matches(path), "** matches every path");
-  FUZZ_CHECK(scantree::name_matches("*", name), "* matches every name");
-  FUZZ_CHECK(scantree::name_matches(literal(name), name), "a name matches itself");
-  FUZZ_CHECK(!scantree::PathPattern(literal(path) + "/**").matches(path),
+  FUZZ_CHECK(scan_rules::PathPattern("**").matches(path), "** matches every path");
+  FUZZ_CHECK(scan_rules::name_matches("*", name), "* matches every name");
+  FUZZ_CHECK(scan_rules::name_matches(literal(name), name), "a name matches itself");
+  FUZZ_CHECK(!scan_rules::PathPattern(literal(path) + "/**").matches(path),
              "a trailing ** matches only what is below");
   return 0;
 }

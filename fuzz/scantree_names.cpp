@@ -15,15 +15,15 @@
 
 #include "cp437/listing_text.h"
 #include "fuzz_support.h"
-#include "scantree/cp437.h"
-#include "scantree/key_assignment.h"
-#include "scantree/listing_lines.h"
-#include "scantree/location_names.h"
-#include "scantree/short_name.h"
+#include "scan_listing/listing_lines.h"
+#include "scan_names/cp437.h"
+#include "scan_names/key_assignment.h"
+#include "scan_names/location_names.h"
+#include "scan_names/short_name.h"
 
 namespace {
 
-using scantree::ShortKey;
+using scan_names::ShortKey;
 
 bool is_key_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -69,7 +69,7 @@ bool has_control(std::string_view name) {
 void check_file_line(const std::string& line, const ShortKey& key) {
   FUZZ_CHECK(line.size() >= 2 && line.ends_with("\r\n"), "a line ends with CR LF");
   const std::string_view text(line.data(), line.size() - 2);
-  FUZZ_CHECK(text.size() <= scantree::MaxLineLength, "a line fits DRIFTDET's line buffer");
+  FUZZ_CHECK(text.size() <= scan_listing::MaxLineLength, "a line fits DRIFTDET's line buffer");
   check_listing_bytes(text);
   FUZZ_CHECK(text.substr(0, 13) == std::string_view(key.data(), key.size()),
              "the key stands in columns 0 to 12");
@@ -78,15 +78,16 @@ void check_file_line(const std::string& line, const ShortKey& key) {
 
 // The entries as the previous snapshot of their directory, and every third of them deleted: the
 // others keep their keys, and no key of a deleted one is given out.
-void check_kept_keys(const std::vector<scantree::Entry>& entries, scantree::KeyScratch& scratch) {
-  scantree::PreviousDirectory previous;
-  std::vector<scantree::Entry> kept;
+void check_kept_keys(const std::vector<scan_names::Entry>& entries,
+                     scan_names::KeyScratch& scratch) {
+  scan_names::PreviousDirectory previous;
+  std::vector<scan_names::Entry> kept;
   std::set<ShortKey> deleted;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const scantree::Entry& e = entries[i];
+    const scan_names::Entry& e = entries[i];
     std::string written;
-    scantree::append_listed_name(written, e.name);
-    if (!e.show_long_name) written = scantree::dotted_83_name({e.key.data(), e.key.size()});
+    scan_names::append_listed_name(written, e.name);
+    if (!e.show_long_name) written = scan_names::dotted_83_name({e.key.data(), e.key.size()});
     previous.add(e.key, written, false, e.show_long_name);
     if (i % 3 == 0) {
       deleted.insert(e.key);
@@ -95,16 +96,16 @@ void check_kept_keys(const std::vector<scantree::Entry>& entries, scantree::KeyS
     }
   }
   previous.seal();
-  const std::vector<scantree::Entry> before = kept;
-  scantree::assign_short_keys(kept, scratch, &previous);
+  const std::vector<scan_names::Entry> before = kept;
+  scan_names::assign_short_keys(kept, scratch, &previous);
   std::set<ShortKey> keys;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     check_key(kept[i].key);
     FUZZ_CHECK(keys.insert(kept[i].key).second, "kept keys are unique");
     std::string written;
-    scantree::append_listed_name(written, kept[i].name);
+    scan_names::append_listed_name(written, kept[i].name);
     // Names written alike ('?' for what a line cannot hold) are told apart by their order alone.
-    if (written.find(scantree::UnsafeByte) == std::string::npos) {
+    if (written.find(scan_names::UnsafeByte) == std::string::npos) {
       FUZZ_CHECK(kept[i].key == before[i].key, "a file keeps its key");
       FUZZ_CHECK(!deleted.contains(kept[i].key), "a deleted file's key goes to no other");
     }
@@ -133,52 +134,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const std::string& name : names) {
     std::string written;
-    scantree::append_cp437(written, name);
+    scan_names::append_cp437(written, name);
     check_listing_bytes(written);
     std::string listed;
-    scantree::append_listed_name(listed, name);
+    scan_names::append_listed_name(listed, name);
     check_listing_bytes(listed);
     if (!has_control(name)) {
       FUZZ_CHECK(decoded(written) == name, "a name decodes back");
       FUZZ_CHECK(decoded(listed) == name, "a listed name decodes back");
     }
 
-    if (const auto key = scantree::dos_83_key(name)) {
+    if (const auto key = scan_names::dos_83_key(name)) {
       check_key(*key);
-      FUZZ_CHECK(scantree::natural_key(name) == *key, "an 8.3 name keeps its own key");
+      FUZZ_CHECK(scan_names::natural_key(name) == *key, "an 8.3 name keeps its own key");
     }
-    for (const std::uint32_t number : {0u, 1u, 2u, 10u, 999u, 123'456u, scantree::MaxAliasNumber,
-                                       scantree::MaxAliasNumber + 1}) {
-      const ShortKey alias = scantree::alias_key(name, number);
+    for (const std::uint32_t number : {0u, 1u, 2u, 10u, 999u, 123'456u, scan_names::MaxAliasNumber,
+                                       scan_names::MaxAliasNumber + 1}) {
+      const ShortKey alias = scan_names::alias_key(name, number);
       check_key(alias);
-      FUZZ_CHECK(alias == scantree::alias_key(name, number), "an alias depends on nothing else");
+      FUZZ_CHECK(alias == scan_names::alias_key(name, number), "an alias depends on nothing else");
     }
   }
 
-  std::vector<scantree::Entry> entries(names.size());
+  std::vector<scan_names::Entry> entries(names.size());
   std::vector<std::uint32_t> dirs;
   for (std::size_t i = 0; i < names.size(); ++i) {
     entries[i].name = names[i];
-    entries[i].kind = is_directory[i] ? scantree::EntryKind::Directory : scantree::EntryKind::File;
+    entries[i].kind =
+        is_directory[i] ? scan_names::EntryKind::Directory : scan_names::EntryKind::File;
     if (is_directory[i]) dirs.push_back(static_cast<std::uint32_t>(i));
   }
-  scantree::KeyScratch scratch;
-  scantree::assign_short_keys(entries, scratch);
+  scan_names::KeyScratch scratch;
+  scan_names::assign_short_keys(entries, scratch);
   std::set<ShortKey> keys;
-  for (const scantree::Entry& e : entries) {
+  for (const scan_names::Entry& e : entries) {
     check_key(e.key);
     FUZZ_CHECK(keys.insert(e.key).second, "no two names of a directory share a key");
-    FUZZ_CHECK(e.show_long_name || scantree::is_exact_83_form(e.name, e.key),
+    FUZZ_CHECK(e.show_long_name || scan_names::is_exact_83_form(e.name, e.key),
                "a name shown by its key alone is exactly that key");
 
-    const scantree::DosStamp stamp{{'0', '1', '-', '0', '2', '-', '9', '9'},
-                                   {' ', ' ', ' ', '3', ':', '0', '4', 'p'}};
+    const scan_listing::DosStamp stamp{{'0', '1', '-', '0', '2', '-', '9', '9'},
+                                       {' ', ' ', ' ', '3', ':', '0', '4', 'p'}};
     const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
     std::string line;
-    if (e.kind == scantree::EntryKind::Directory) {
-      scantree::append_directory_line(line, e.key, stamp, long_name);
+    if (e.kind == scan_names::EntryKind::Directory) {
+      scan_listing::append_directory_line(line, e.key, stamp, long_name);
     } else {
-      scantree::append_file_line(line, e.key, 1234, stamp, long_name);
+      scan_listing::append_file_line(line, e.key, 1234, stamp, long_name);
     }
     check_file_line(line, e.key);
   }
@@ -186,15 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_kept_keys(entries, scratch);
 
   std::string pool;
-  scantree::order_subdirectories(entries, dirs, pool);
+  scan_names::order_subdirectories(entries, dirs, pool);
   std::set<std::string_view> written_names;
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    const std::string_view written = scantree::written_name(entries[dirs[i]], pool);
+    const std::string_view written = scan_names::written_name(entries[dirs[i]], pool);
     check_listing_bytes(written);
     FUZZ_CHECK(!written.empty(), "a Location's last part is never empty");
     FUZZ_CHECK(written_names.insert(written).second, "no two sub-directories give one Location");
     if (i > 0) {
-      FUZZ_CHECK(scantree::written_name(entries[dirs[i - 1]], pool) < written,
+      FUZZ_CHECK(scan_names::written_name(entries[dirs[i - 1]], pool) < written,
                  "sub-directories are walked in byte order of their written names");
     }
   }

@@ -58,6 +58,12 @@ std::size_t compact_entry(LineBuffer line, std::size_t length, bool creating_ref
     line[length] = terminator;
     return length;
   }
+  if (length <= LineTextLimit && detail::in_dir_layout(line.data(), length)) {
+    move_text_end(line, detail::TimeColumn, detail::TimeColumn + 1,
+                  length - detail::TimeColumn - 1);
+    line[length - 1] = terminator;
+    return length - 1;
+  }
   if (length <= DateColumn) {
     // Nothing after the size column: the line keeps what it has.
     line[length] = terminator;

@@ -55,24 +55,31 @@ inline constexpr std::size_t DirMarkBytes = 6;
 // in six columns.
 inline constexpr std::size_t DateBytes = 8;
 inline constexpr std::size_t TimeColumn = DateColumn + DateBytes + 1;
-inline constexpr std::size_t ShortestReferenceLine = TimeColumn + 3;  // to a one-digit hour's ':'
 
 inline constexpr std::uint64_t every_byte(std::uint8_t value) {
   return 0x0101010101010101ULL * value;
 }
 
 // Whether compacting would give the very line: the date in columns 27 to 34, one blank, and
-// the time as compacting leaves it (a two-digit hour at once, a one-digit hour behind a pad
-// blank). Lines of a reference file, read again in every comparison, are all like this. The
-// tests are taken together, without a branch for each: a one-digit hour is as likely as not.
-// Bytes past a short line's end are still LineBuffer's.
-inline bool in_reference_form(const std::uint8_t* text, std::size_t length) {
+// the time (from `time_column` on, blanks before it) as compacting leaves it (a two-digit hour at
+// once, a one-digit hour behind a pad blank). Lines of a reference file, read again in every
+// comparison, are all like this. The tests are taken together, without a branch for each: a
+// one-digit hour is as likely as not. Bytes past a short line's end are still LineBuffer's.
+inline bool date_then_time(const std::uint8_t* text, std::size_t length, std::size_t time_column) {
   const bool date = bytes::zero_bytes(bytes::load_word(text + DateColumn) ^ every_byte(Blank)) == 0;
-  const std::uint8_t* time = text + TimeColumn;
+  const std::uint8_t* time = text + time_column;
   const bool two_digits = (time[0] != Blank) & (time[1] != ':');
   const bool one_digit = (time[0] == Blank) & (time[1] != Blank) & (time[2] == ':');
-  return (length >= ShortestReferenceLine) & date & (text[TimeColumn - 1] == Blank) &
-         (two_digits | one_digit);
+  return (length >= time_column + 3) & date & (text[TimeColumn - 1] == Blank) &
+         (text[time_column - 1] == Blank) & (two_digits | one_digit);
+}
+inline bool in_reference_form(const std::uint8_t* text, std::size_t length) {
+  return date_then_time(text, length, TimeColumn);
+}
+// The usual layout of a DIR line: the same with two blanks behind the date, the time one column
+// further on. Its reference form is the line without column 36.
+inline bool in_dir_layout(const std::uint8_t* text, std::size_t length) {
+  return date_then_time(text, length, TimeColumn + 1);
 }
 
 // Whether a '<' stands in columns 13 to 18, as far as the line reaches.

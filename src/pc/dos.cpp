@@ -22,6 +22,14 @@ constexpr Handle FirstFileHandle = 5;
 
 // The host failures that injected faults stand for.
 constexpr int InjectedReadError = EIO;
+// A file truncated while it was read fails as a read would: what was read is not the file.
+constexpr int TruncatedWhileRead = EIO;
+
+std::optional<std::uint64_t> size_of(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
 constexpr int InjectedFullDisk = ENOSPC;
 constexpr int InjectedFlushError = EIO;
 
@@ -74,7 +82,11 @@ DosResult<Handle> Dos::open_attached(const Attached& file, DosCall call,
   if (fd < 0) {
     return DosResult<Handle>::failure(failed(call, file.name, dos_error::TooManyOpenFiles, errno));
   }
-  return take_handle(fd, file.directory_of, file.name);
+  const auto taken = take_handle(fd, file.directory_of, file.name);
+  if (taken && call == DosCall::Open) {
+    handles_[taken.value].size_opened = static_cast<std::uint64_t>(info.st_size);
+  }
+  return taken;
 }
 
 std::uint16_t Dos::failed(DosCall call, std::string_view name, std::uint16_t error,
@@ -150,6 +162,7 @@ DosResult<Handle> Dos::open(std::string_view name, std::uint8_t access) {
   if (opened.fd < 0) return Result::failure(failed(DosCall::Open, name, opened.error));
   const auto taken = take_handle(opened.fd, std::move(*path), name);
   if (!taken) failed(DosCall::Open, name, taken.error);
+  if (taken && mode == O_RDONLY) handles_[taken.value].size_opened = size_of(opened.fd);
   return taken;
 }
 
@@ -218,7 +231,16 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
     const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
-    if (n == 0) break;
+    if (n == 0) {
+      // The end: a file shorter now than when it was opened lost bytes that were not read.
+      const std::optional<std::uint64_t>& then = handles_[handle].size_opened;
+      const std::optional<std::uint64_t> now = size_of(fd);
+      if (then && (!now || *now < *then)) {
+        return Result::failure(
+            failed(DosCall::Read, handle, dos_error::ReadFault, TruncatedWhileRead));
+      }
+      break;
+    }
     got += static_cast<std::size_t>(n);
   }
   return {static_cast<std::uint16_t>(got), 0};

@@ -157,6 +157,9 @@ class Dos {
     std::string name;          // the DOS name it was opened by
     std::uint64_t serial = 0;  // names the open file to the Writeback
     std::size_t unsent = 0;    // bytes written since the last background flush began
+    // Of a file opened for reading: its size then. A file shorter than that when its end is
+    // read was truncated meanwhile, and not read whole.
+    std::optional<std::uint64_t> size_opened;
     // A file made by create_whole, which owns the descriptor and puts the file in place.
     std::optional<ReplacingFile> whole;
     NextName next_name;

@@ -20,6 +20,10 @@ void FaultPlan::kill(DosCall call, unsigned nth) {
   planned_.push_back({call, counts_[index(call)] + nth, true});
 }
 
+void FaultPlan::before(DosCall call, unsigned nth, std::function<void()> action) {
+  planned_.push_back({call, counts_[index(call)] + nth, false, std::move(action)});
+}
+
 bool FaultPlan::next_fails(DosCall call) {
   const unsigned now = ++counts_[index(call)];
   auto hit = std::find_if(planned_.begin(), planned_.end(), [&](const Planned& planned) {
@@ -27,6 +31,12 @@ bool FaultPlan::next_fails(DosCall call) {
   });
   if (hit == planned_.end()) return false;
   if (hit->kill) ::raise(SIGKILL);
+  if (hit->action) {
+    const std::function<void()> action = std::move(hit->action);
+    planned_.erase(hit);
+    action();
+    return false;
+  }
   planned_.erase(hit);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ class FaultPlan {
   // The nth call of this kind from now on ends the process with SIGKILL before it does
   // anything: a kill at exactly that moment, for a test that runs the program in a child.
   void kill(DosCall call, unsigned nth = 1);
+  // Right before the nth call of this kind from now on is carried out, `action` runs: a test
+  // changes a host file there (truncates a file being read, ...). The call then goes on.
+  void before(DosCall call, unsigned nth, std::function<void()> action);
   // Counts the call and tells whether it is to fail.
   bool next_fails(DosCall call);
   // How many calls of this kind were made since the start.
@@ -39,6 +43,7 @@ class FaultPlan {
     DosCall call;
     unsigned at;  // the count at which the call fails
     bool kill = false;
+    std::function<void()> action;  // with an action the call does not fail
   };
   std::array<unsigned, DosCallKinds> counts_{};
   std::vector<Planned> planned_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/option_words.h"
-#include "scantree/exclude_rules.h"
+#include "scan_rules/exclude_rules.h"
 
 namespace scantree {
 namespace {
@@ -137,7 +137,7 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
         o.attributes = true;
         break;
       case Exclude:
-        if (!is_usable_pattern(optarg)) {
+        if (!scan_rules::is_usable_pattern(optarg)) {
           return usage_error("the pattern '" + std::string(optarg) + "' names nothing");
         }
         o.excludes.emplace_back(optarg);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "pc/write_all.h"
+#include "scan_listing/listing_file.h"
+#include "scan_listing/previous_snapshot.h"
+#include "scan_walk/progress.h"
+#include "scan_walk/scanner.h"
 #include "scantree/interrupt_guard.h"
-#include "scantree/listing_file.h"
-#include "scantree/previous_snapshot.h"
-#include "scantree/progress.h"
-#include "scantree/scanner.h"
 
 namespace scantree {
 namespace {
@@ -29,7 +29,7 @@ void say(const std::string& text) {
 std::string canonical_directory(const std::string& directory) {
   char* resolved = ::realpath(directory.c_str(), nullptr);
   if (resolved == nullptr) {
-    throw FatalError("cannot scan '" + directory + "': " + std::strerror(errno));
+    throw scan_listing::FatalError("cannot scan '" + directory + "': " + std::strerror(errno));
   }
   std::string path(resolved);
   std::free(resolved);
@@ -61,17 +61,18 @@ bool current_directory_usable(const Options& options) {
 
 // The snapshot whose keys the files keep: the one named, else the newest reference where the
 // listing is written (where DRIFTDET makes references of it), unless fresh names are asked for.
-std::unique_ptr<PreviousSnapshot> previous_snapshot(const Options& options) {
+std::unique_ptr<scan_listing::PreviousSnapshot> previous_snapshot(const Options& options) {
   if (options.fresh_names) return nullptr;
-  if (!options.names_from.empty()) return std::make_unique<PreviousSnapshot>(options.names_from);
+  if (!options.names_from.empty())
+    return std::make_unique<scan_listing::PreviousSnapshot>(options.names_from);
   const std::string& output = options.output;
   const auto slash = output.rfind('/');
   const std::string directory = output == "-" || slash == std::string::npos ? "."
                                 : slash == 0                                ? "/"
                                              : output.substr(0, slash);
-  const auto newest = newest_reference(directory);
+  const auto newest = scan_listing::newest_reference(directory);
   if (!newest) return nullptr;
-  return std::make_unique<PreviousSnapshot>(*newest);
+  return std::make_unique<scan_listing::PreviousSnapshot>(*newest);
 }
 
 }  // namespace
@@ -83,37 +84,37 @@ int run(const Options& options) {
   // given back at once instead, so that memory stays what the scan holds.
   ::mallopt(M_MMAP_THRESHOLD, LargeBlock);
   try {
-    ScanSettings settings;
+    scan_walk::ScanSettings settings;
     settings.root = canonical_directory(options.directory);
     settings.cross_filesystems = options.cross_filesystems;
     settings.digest = options.digest;
     settings.attributes = options.attributes;
     for (const std::string& pattern : options.excludes) settings.exclude.add(pattern);
     for (const std::string& file : options.exclude_files) settings.exclude.add_file(file);
-    const std::unique_ptr<PreviousSnapshot> previous = previous_snapshot(options);
+    const std::unique_ptr<scan_listing::PreviousSnapshot> previous = previous_snapshot(options);
     settings.previous = previous.get();
 
-    ListingFile listing(options.output);
+    scan_listing::ListingFile listing(options.output);
     // A listing shown on the terminal leaves no room for a progress line beside it.
     const bool listing_on_terminal = options.output == "-" && ::isatty(STDOUT_FILENO);
-    Progress progress(!options.quiet && ::isatty(STDERR_FILENO) && !listing_on_terminal,
-                      options.digest);
+    scan_walk::Progress progress(!options.quiet && ::isatty(STDERR_FILENO) && !listing_on_terminal,
+                                 options.digest);
     InterruptGuard guard([&listing, &progress] {
       listing.abandon();
       progress.stop();
     });
-    Scanner scanner(listing, progress, say, say);
+    scan_walk::Scanner scanner(listing, progress, say, say);
     scanner.run(settings);
     listing.commit();
 
-    const ScanCounts& counts = scanner.counts();
+    const scan_walk::ScanCounts& counts = scanner.counts();
     if (!options.quiet) {
-      const std::string summary =
-          summary_line(counts, options.output, previous ? previous->path() : std::string());
+      const std::string summary = scan_walk::summary_line(
+          counts, options.output, previous ? previous->path() : std::string());
       (void)pc::write_all(STDERR_FILENO, summary);
     }
     return counts.incomplete() ? ExitListedWithWarnings : ExitListed;
-  } catch (const FatalError& e) {
+  } catch (const scan_listing::FatalError& e) {
     say(e.what());
   } catch (const std::exception& e) {
     say(std::string("failed: ") + e.what());

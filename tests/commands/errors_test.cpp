@@ -30,6 +30,9 @@ struct ErrorCase {
   std::function<void(const test::TempDir&)> prepare = {};
   std::optional<Fault> fault = {};
   std::function<void(const test::TempDir&)> check = {};  // what is left on disk
+  // Done to the files right before the call `during` names: a file changed while it is read.
+  std::optional<Fault> during = {};
+  std::function<void(const test::TempDir&)> change = {};
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) {
@@ -62,6 +65,7 @@ TEST_P(CommandError, IsOneLineAndStatus2) {
   if (c.prepare) c.prepare(dir);
   pc::FaultPlan faults;
   if (c.fault) faults.fail(c.fault->call, c.fault->nth);
+  if (c.during) faults.before(c.during->call, c.during->nth, [&] { c.change(dir); });
   const test::Shot shot = test::run_shot(dir, c.args, faults);
   EXPECT_EQ(shot.status, 2);
   EXPECT_EQ(shot.err, c.err);
@@ -139,6 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "driftdet: standard output: write error: No space left on device\n",
                   {},
                   Fault{DosCall::Write, 1}},
+        // A file cut short while it is read: what was read is not the file.
+        ErrorCase{"NewerTruncatedWhileRead",
+                  {"new", "BIG.REF", "BIG2.REF", "-o", "out.txt"},
+                  "driftdet: BIG2.REF: read error: Input/output error\n",
+                  [](const test::TempDir& d) {
+                    big_location(d);
+                    fs::copy_file(d / "BIG.REF", d / "BIG2.REF");
+                  },
+                  {},
+                  [](const test::TempDir& d) { EXPECT_FALSE(d.exists("out.txt")); },
+                  Fault{DosCall::Read, 3},
+                  [](const test::TempDir& d) { fs::resize_file(d / "BIG2.REF", 70000); }},
+        ErrorCase{"ListingTruncatedWhileRead",
+                  {"create"},
+                  "driftdet: DIR_FILS.LST: read error: Input/output error\n",
+                  {},
+                  {},
+                  [](const test::TempDir& d) { EXPECT_FALSE(d.exists("DD3.REF")); },
+                  Fault{DosCall::Read, 1},
+                  [](const test::TempDir& d) { fs::resize_file(d / "DIR_FILS.LST", 200); }},
         ErrorCase{"NewerUnreadable",
                   {"missing", "DD1.REF", "DIR_FILS.LST"},
                   "driftdet: DIR_FILS.LST: read error: Input/output error\n",

@@ -17,7 +17,7 @@
 #include "scantree/options.h"
 
 #include "pc/replacing_file.h"
-#include "tree_fixture.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "pc/pc.h"
 #include "shell/program.h"
 #include "support/screen.h"
-#include "tree_fixture.h"
+#include "support/tree_fixture.h"
 
 namespace scantree_test {
 namespace {

@@ -1,0 +1,141 @@
+#include "scan_names/key_assignment.h"
+
+#include <algorithm>
+
+#include "scan_names/cp437.h"
+
+namespace scan_names {
+namespace {
+
+// Held by the previous snapshot, by a kept key or by an alias given out: no other name takes it.
+constexpr std::uint32_t Reserved = KeyTable::Empty - 1;
+
+void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
+  // The names beside the numbers: sorting then reads no entry.
+  std::vector<std::pair<std::string_view, std::uint32_t>> named;
+  named.reserve(order.size());
+  for (std::uint32_t i : order) named.emplace_back(entries[i].name, i);
+  std::sort(named.begin(), named.end());
+  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].second;
+}
+
+// Gives entries the keys `previous` lists them under; marks them in scratch.kept.
+void keep_previous_keys(std::span<Entry> entries, KeyScratch& scratch,
+                        PreviousDirectory& previous) {
+  std::vector<std::uint32_t>& later = scratch.later;
+  later.clear();
+  const auto keep = [&](std::uint32_t i, const std::optional<ShortKey>& key) {
+    if (!key) return false;
+    entries[i].key = *key;
+    scratch.kept[i] = 1;
+    return true;
+  };
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    scratch.written.clear();
+    append_listed_name(scratch.written, entries[i].name);
+    // Names written alike (a '?' for what a line cannot hold) are looked up in byte order of
+    // the real names, so that which of them keeps a key does not depend on the directory's order.
+    if (scratch.written.find(UnsafeByte) != std::string::npos) {
+      later.push_back(i);
+    } else {
+      keep(i, previous.claim(scratch.written));
+    }
+  }
+  sort_by_name(later, entries);
+  for (std::uint32_t i : later) {
+    scratch.written.clear();
+    append_listed_name(scratch.written, entries[i].name);
+    keep(i, previous.claim(scratch.written));
+  }
+  // Then the files listed by their 8.3 name alone, under any spelling of it.
+  later.clear();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (!scratch.kept[i] && dos_83_key(entries[i].name)) later.push_back(i);
+  }
+  sort_by_name(later, entries);
+  for (std::uint32_t i : later) {
+    keep(i, previous.claim_short(dotted_83_name({entries[i].key.data(), KeyWidth})));
+  }
+}
+
+}  // namespace
+
+void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
+  // Each key as two big-endian numbers beside its entry's number: sorting compares numbers
+  // and reads no entry.
+  struct Sorted {
+    std::uint64_t head, tail;
+    std::uint32_t entry;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(order.size());
+  for (std::uint32_t i : order) {
+    const ShortKey& key = entries[i].key;
+    Sorted s{0, 0, i};
+    for (std::size_t k = 0; k < 8; ++k) s.head = s.head << 8 | static_cast<std::uint8_t>(key[k]);
+    for (std::size_t k = 8; k < KeyWidth; ++k) {
+      s.tail = s.tail << 8 | static_cast<std::uint8_t>(key[k]);
+    }
+    sorted.push_back(s);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+  });
+  for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
+}
+
+void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDirectory* previous) {
+  for (Entry& e : entries) e.key = natural_key(e.name);
+  const bool with_previous = previous != nullptr && !previous->empty();
+  scratch.kept.assign(with_previous ? entries.size() : 0, 0);
+  KeyTable& table = scratch.table;
+  table.reset(entries.size() + (with_previous ? previous->keys().size() : 0));
+  if (with_previous) {
+    std::vector<ShortKey>& naturals = scratch.naturals;
+    naturals.clear();
+    for (const Entry& e : entries) naturals.push_back(e.key);
+    keep_previous_keys(entries, scratch, *previous);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      // A key the previous snapshot listed twice is kept by the first only.
+      if (scratch.kept[i] && !table.insert(entries[i].key, Reserved).second) {
+        scratch.kept[i] = 0;
+        entries[i].key = naturals[i];
+      }
+    }
+    for (const ShortKey& key : previous->keys()) table.insert(key, Reserved);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      if (scratch.kept[i]) table.insert(naturals[i], Reserved);
+    }
+  }
+
+  // The first in byte order of the names of each natural key keeps it, unless it is reserved.
+  std::vector<std::uint32_t>& losers = scratch.losers;
+  losers.clear();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (with_previous && scratch.kept[i]) continue;
+    const auto [holder, added] = table.insert(entries[i].key, i);
+    if (added) continue;
+    if (*holder == Reserved) {
+      losers.push_back(i);
+    } else if (entries[i].name < entries[*holder].name) {
+      losers.push_back(*holder);
+      *holder = i;
+    } else {
+      losers.push_back(i);
+    }
+  }
+  sort_by_name(losers, entries);
+  for (std::uint32_t i : losers) {
+    Entry& e = entries[i];
+    for (std::uint32_t number = 2; number <= MaxAliasNumber; ++number) {
+      const ShortKey candidate = alias_key(e.name, number);
+      if (table.insert(candidate, Reserved).second) {
+        e.key = candidate;
+        break;
+      }
+    }
+  }
+  for (Entry& e : entries) e.show_long_name = !is_exact_83_form(e.name, e.key);
+}
+
+}  // namespace scan_names

@@ -1,0 +1,124 @@
+#include "scan_walk/entry_look_up.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+
+namespace scan_walk {
+namespace {
+
+// Names looked up by one thread at a time in a large directory.
+constexpr std::size_t Chunk = 256;
+
+std::uint64_t listed_size(const struct stat& st) {
+  // Regular files and symbolic links (the link itself) have a size; other special files none.
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
+struct LookUp {
+  int fd;
+  const char* names;
+  std::span<const FoundName> found;
+  std::span<scan_names::Entry> entries;
+  std::span<int> errors;
+  std::atomic<std::uint64_t>& progress;
+
+  void run(std::size_t begin, std::size_t end) const {
+    for (std::size_t i = begin; i < end; ++i) {
+      const char* name = names + found[i].offset;
+      struct stat st {};
+      if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        errors[i] = errno;
+        continue;
+      }
+      errors[i] = 0;
+      scan_names::Entry& e = entries[i];
+      e = scan_names::Entry{};
+      e.name = std::string_view(name, found[i].length);
+      e.mtime = static_cast<std::int64_t>(st.st_mtime);
+      e.mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
+      e.mode = st.st_mode;
+      e.uid = st.st_uid;
+      e.gid = st.st_gid;
+      e.device = st.st_dev;
+      e.inode = st.st_ino;
+      if (S_ISDIR(st.st_mode)) {
+        e.kind = scan_names::EntryKind::Directory;
+        e.size = static_cast<std::uint64_t>(st.st_size);
+      } else {
+        e.kind = scan_names::EntryKind::File;
+        e.size = listed_size(st);
+      }
+    }
+    progress.fetch_add(end - begin, std::memory_order_relaxed);
+  }
+};
+
+// The chunks of one look-up, taken in turn by the threads that share it. A helper that comes
+// after the last chunk is taken touches nothing but this.
+class SharedLookUp {
+ public:
+  SharedLookUp(const LookUp& look_up, std::size_t count)
+      : look_up_(look_up), count_(count), chunks_((count + Chunk - 1) / Chunk) {}
+
+  // Looks up chunks until none is left to take.
+  void work() {
+    for (;;) {
+      const std::size_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
+      if (chunk >= chunks_) return;
+      look_up_.run(chunk * Chunk, std::min(count_, (chunk + 1) * Chunk));
+      const std::lock_guard lock(mutex_);
+      if (++done_ == chunks_) all_done_.notify_all();
+    }
+  }
+  // Until every chunk is looked up: each one taken is being looked up by a running thread.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    all_done_.wait(lock, [this] { return done_ == chunks_; });
+  }
+  std::size_t chunks() const { return chunks_; }
+
+ private:
+  const LookUp look_up_;
+  const std::size_t count_;
+  const std::size_t chunks_;
+  std::atomic<std::size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable all_done_;
+  std::size_t done_ = 0;
+};
+
+}  // namespace
+
+void look_up_entries(WorkPool& pool, int fd, const std::string& names,
+                     std::span<const FoundName> found, std::span<scan_names::Entry> entries,
+                     std::span<int> errors, std::atomic<std::uint64_t>& progress) {
+  const LookUp look_up{.fd = fd,
+                       .names = names.data(),
+                       .found = found,
+                       .entries = entries,
+                       .errors = errors,
+                       .progress = progress};
+  if (found.size() < 2 * Chunk) {
+    look_up.run(0, found.size());
+    return;
+  }
+  const auto shared = std::make_shared<SharedLookUp>(look_up, found.size());
+  try {
+    for (std::size_t i = 1; i < std::min(shared->chunks(), pool.size()); ++i) {
+      pool.submit([shared](std::size_t) { shared->work(); }, WorkPool::Urgency::Urgent);
+    }
+  } catch (const std::bad_alloc&) {
+    // Fewer helpers, or none: this thread looks up what they do not.
+  }
+  shared->work();
+  shared->wait();
+}
+
+}  // namespace scan_walk
