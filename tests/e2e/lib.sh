@@ -155,7 +155,9 @@ e2e_wait_gone() { e2e_poll "${2:-$E2E_TIMEOUT}" "waiting for \"$1\" to go" e2e_n
 
 e2e_wait_file() { e2e_poll "${2:-$E2E_TIMEOUT}" "waiting for $1" test -e "$1"; }
 
-e2e_prompt_shown() { e2e_capture | grep -q "^E2E\\$ *\$"; }
+# The terminal echoes a Ctrl-C typed while a program ran as "^C" where the cursor stood; when
+# the program had drawn nothing there, the prompt that follows stands behind it.
+e2e_prompt_shown() { e2e_capture | grep -q "^\\(\\^C\\)\\?E2E\\$ *\$"; }
 
 e2e_wait_prompt() { e2e_poll "${1:-$E2E_TIMEOUT}" "waiting for the shell prompt" e2e_prompt_shown; }
 
