@@ -11,7 +11,6 @@
 #include "pc/write_all.h"
 
 namespace scan_listing {
-namespace {
 
 std::string directory_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -19,6 +18,8 @@ std::string directory_of(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+namespace {
 
 std::string_view base_name(const std::string& path) {
   const auto slash = path.rfind('/');

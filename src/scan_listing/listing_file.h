@@ -18,6 +18,9 @@ class FatalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The directory a path names its file in: "." for a bare name.
+std::string directory_of(const std::string& path);
+
 class ListingFile {
  public:
   // Creates the temporary file in the directory of `final_path`. Throws FatalError, also when

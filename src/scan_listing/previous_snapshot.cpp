@@ -112,8 +112,9 @@ std::string_view long_name_of(std::string_view line) {
 }
 
 bool is_reference_name(std::string_view name) {
-  return scan_names::is_snapshot_name(name) && scan_names::dos_83_key(name).value()[0] == 'D' &&
-         scan_names::dos_83_key(name).value()[1] == 'D';
+  if (!scan_names::is_snapshot_name(name)) return false;
+  const auto key = scan_names::dos_83_key(name);
+  return (*key)[0] == 'D' && (*key)[1] == 'D';
 }
 
 // The x of DDx.REF, where it is a number.

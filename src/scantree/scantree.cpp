@@ -66,10 +66,7 @@ std::unique_ptr<scan_listing::PreviousSnapshot> previous_snapshot(const Options&
   if (!options.names_from.empty())
     return std::make_unique<scan_listing::PreviousSnapshot>(options.names_from);
   const std::string& output = options.output;
-  const auto slash = output.rfind('/');
-  const std::string directory = output == "-" || slash == std::string::npos ? "."
-                                : slash == 0                                ? "/"
-                                             : output.substr(0, slash);
+  const std::string directory = output == "-" ? "." : scan_listing::directory_of(output);
   const auto newest = scan_listing::newest_reference(directory);
   if (!newest) return nullptr;
   return std::make_unique<scan_listing::PreviousSnapshot>(*newest);
