@@ -6,22 +6,20 @@
 
 #include "listing/line_format.h"
 #include "listing/line_reader.h"
+#include "listing/list_channel.h"
 
 namespace commands {
-namespace {
 
 // The pieces of the comparison's list channel: room is left behind a piece for the readers'
 // whole-window copies.
-constexpr std::size_t PieceBytes = 65000;
-
-}  // namespace
+using listing::ListPieceBytes;
 
 SnapshotReader::SnapshotReader(int fd) : fd_(fd), buffers_(std::make_unique<Buffers>()) {}
 
 void SnapshotReader::refill() {
   std::size_t got = 0;
-  while (got < PieceBytes) {
-    const ssize_t n = ::read(fd_, buffers_->piece.data() + got, PieceBytes - got);
+  while (got < ListPieceBytes) {
+    const ssize_t n = ::read(fd_, buffers_->piece.data() + got, ListPieceBytes - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw ReadFailure{errno};
@@ -32,7 +30,7 @@ void SnapshotReader::refill() {
   channel_.pos = 0;
   channel_.end = static_cast<std::uint16_t>(got);
   buffers_->marks.mark(std::span<const std::uint8_t>(buffers_->piece).first(got));
-  if (got < PieceBytes) channel_.last_fill = true;
+  if (got < ListPieceBytes) channel_.last_fill = true;
 }
 
 SnapshotReader::Item SnapshotReader::next() {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "bytes/chunk.h"
+#include "bytes/line_ends.h"
 
 namespace listing {
-namespace {
-constexpr std::uint8_t Lf = 0x0A;
-}
+
+using bytes::Lf;
 
 std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end) {
   for (; at < end; at += 64) {
