@@ -31,7 +31,7 @@ void hand_on_location(const data_area::Driftdet& dd) {
 
 // The scanned line is the NEWer file's in New and Changed runs, the OLDer's in Missing; a
 // changed file's older line is the table's at MatchedLine.
-void hand_on_file(const data_area::Driftdet& dd) {
+void hand_on_file(const data_area::Driftdet& dd, const ChangedSizes& sizes) {
   const data_area::CompareRun& run = dd.command.run;
   const std::span<const std::uint8_t> scanned(dd.line_buffer.data(), dd.files.line_length);
   ReportedItem item{.type = ItemType::File, .location = up_to_zero(run.scanned_location)};
@@ -49,7 +49,6 @@ void hand_on_file(const data_area::Driftdet& dd) {
       item.newer = scanned;
       const std::span<const std::uint8_t> table = dd.location_table.bytes();
       item.older = up_to_zero(table.subspan(std::min<std::size_t>(run.matched_line, table.size())));
-      const ChangedSizes sizes = changed_sizes(dd);
       // Taken modulo 2^64, as the sizes are: never an overflow.
       item.size_difference = static_cast<std::int64_t>(sizes.scanned - sizes.table);
       break;
@@ -101,7 +100,9 @@ void report_file_line(data_area::Driftdet& dd) {
       c.print_inline("{NL}{A0E}{KEEP}"_text);
     }
   }
-  if (dd.hooks.reported_item) hand_on_file(dd);
+  // The sizes of a changed file, read once for the item and the printed difference.
+  const ChangedSizes sizes = changed_mode ? changed_sizes(dd) : ChangedSizes{};
+  if (dd.hooks.reported_item) hand_on_file(dd, sizes);
   if (changed_mode) {
     run.name_matched = false;
     ++run.changed_count;
@@ -111,7 +112,7 @@ void report_file_line(data_area::Driftdet& dd) {
     c.set_text_attribute(FileAttribute);
   }
   c.print_glyphs(dd.line_buffer);
-  if (changed_mode) print_size_difference(dd);
+  if (changed_mode) print_size_difference(dd.console, sizes);
   c.print_inline("{A0E}{NL}{KEEP}"_text);
   check_page_full(dd);
 }

@@ -29,11 +29,10 @@ ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
   return {scanned, parse_size(std::span(copy).subspan(SizeColumn))};
 }
 
-void print_size_difference(data_area::Driftdet& dd) {
-  console::Console& c = dd.console;
+void print_size_difference(console::Console& c, const ChangedSizes& sizes) {
   c.put_char(' ');  // still in the colour of the line
   c.set_text_attribute(0x07);
-  const auto [newer, older] = changed_sizes(dd);
+  const auto [newer, older] = sizes;
   print_grouped_number(c, newer >= older ? newer - older : older - newer);
   c.print_inline(" bytes dif.{KEEP}"_text);
 }

@@ -29,8 +29,7 @@ ChangedSizes changed_sizes(const data_area::Driftdet& dd);
 void print_grouped_number(console::Console& console, std::uint64_t value);
 
 // After a changed line printed in light magenta: a blank, then in light grey the absolute
-// difference of the scanned line's size and the size of the table line at MatchedLine, and
-// " bytes dif.". Leaves the TextAttribute at 07h.
-void print_size_difference(data_area::Driftdet& dd);
+// difference of the two sizes, and " bytes dif.". Leaves the TextAttribute at 07h.
+void print_size_difference(console::Console& console, const ChangedSizes& sizes);
 
 }  // namespace compare
