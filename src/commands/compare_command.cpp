@@ -12,6 +12,7 @@
 
 #include "commands/input_file.h"
 #include "commands/item_output.h"
+#include "commands/list_lines.h"
 #include "commands/no_keys.h"
 #include "commands/run_trouble.h"
 #include "commands/unattended.h"
@@ -158,9 +159,10 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
     }
     if (result.ending == Ending::OutOfOrder) {
       const bool in_older = result.disorder.in_older;
-      outcome.trouble = Trouble{in_older ? command.older : command.newer,
-                                "locations out of order: " + result.disorder.location +
-                                    " comes after " + result.disorder.after};
+      outcome.trouble =
+          Trouble{in_older ? command.older : command.newer,
+                  "locations out of order: " + text_for_people(result.disorder.location) +
+                      " comes after " + text_for_people(result.disorder.after)};
       return outcome;
     }
     if (result.ending != Ending::Completed) {

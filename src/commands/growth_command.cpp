@@ -6,6 +6,7 @@
 
 #include "commands/growth_format.h"
 #include "commands/input_file.h"
+#include "commands/list_lines.h"
 #include "commands/whole_file.h"
 
 namespace commands {

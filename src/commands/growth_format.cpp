@@ -55,13 +55,6 @@ std::string json_string(Bytes text) {
 
 }  // namespace
 
-std::string text_for_people(std::string_view listing_text) {
-  std::string out;
-  append_list_text(
-      out, {reinterpret_cast<const std::uint8_t*>(listing_text.data()), listing_text.size()});
-  return out;
-}
-
 std::string growth_table(std::span<const GrowthRow> rows) {
   struct Cells {
     std::array<std::string, 6> numbers;

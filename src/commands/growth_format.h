@@ -9,9 +9,6 @@
 
 namespace commands {
 
-// Listing text for people, as append_list_text writes it.
-std::string text_for_people(std::string_view listing_text);
-
 // One header line, then a line for each row: the signed difference in bytes, the older and
 // newer bytes, the counts of new, missing and changed files (all with thousands separators),
 // a bar of + or - twenty columns wide at the largest difference, and the host path in UTF-8.

@@ -54,6 +54,13 @@ void append_difference(std::string& out, std::int64_t difference) {
 
 }  // namespace
 
+std::string text_for_people(std::string_view listing_text) {
+  std::string out;
+  append_list_text(
+      out, {reinterpret_cast<const std::uint8_t*>(listing_text.data()), listing_text.size()});
+  return out;
+}
+
 void append_list_text(std::string& out, Text text) {
   while (!text.empty()) {
     const std::uint8_t byte = text[0];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "commands/file_line_fields.h"
 #include "compare/reported_item.h"
@@ -13,6 +14,8 @@ namespace commands {
 // is written as '?', as scantree writes one, and a byte of a name that was not UTF-8 as U+FFFD,
 // so that no path moves the cursor, sets the terminal or breaks a line.
 void append_list_text(std::string& out, Text listing_text);
+// The same as a string: also for the locations that error lines name.
+std::string text_for_people(std::string_view listing_text);
 
 class ListLines {
  public:
