@@ -99,11 +99,8 @@ void draw_line(console::Console& c, const ResultLine& line) {
       c.print_inline("{A0E}{NL}{KEEP}"_text);
       return;
     case ResultLineKind::LocationAgain:
-      c.print_glyphs(line.text);
-      c.print_inline("{NL}{A0E}{KEEP}"_text);
-      return;
     case ResultLineKind::OldLoc:
-      c.print_inline("Old LOC {KEEP}"_text);
+      if (line.kind == ResultLineKind::OldLoc) c.print_inline("Old LOC {KEEP}"_text);
       c.print_glyphs(line.text);
       c.print_inline("{NL}{A0E}{KEEP}"_text);
       return;
