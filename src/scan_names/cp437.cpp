@@ -4,7 +4,7 @@
 
 #include "cp437/cp437.h"
 #include "cp437/listing_text.h"
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 
 namespace scan_names {
 namespace {
@@ -18,7 +18,7 @@ void append_escape(std::string& out, char32_t code_point) {
 }
 
 bool looks_like_a_field(std::string_view word) {
-  return word == "-" || is_digest_field(word) || is_attributes_field(word);
+  return word == "-" || cp437::is_digest_field(word) || cp437::is_attributes_field(word);
 }
 
 }  // namespace
