@@ -33,7 +33,7 @@ constexpr std::size_t AttributesRoom = 24;
 constexpr std::size_t KeptEntries = 1024;
 // Stands where a file line's digest goes until the digest is made.
 constexpr std::string_view PendingDigest = "................";
-static_assert(PendingDigest.size() == scan_names::DigestDigits);
+static_assert(PendingDigest.size() == cp437::DigestDigits);
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
