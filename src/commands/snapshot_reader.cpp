@@ -34,7 +34,7 @@ std::size_t first_end(const std::uint8_t* from, std::size_t available) {
     const bytes::Chunk chunk(from + at);
     // Text has no byte up to CR but for these three, nearly always: one test passes it over.
     if (chunk.at_most(Cr) == 0) continue;
-    const bytes::ChunkMask ends = chunk.equal(Lf) | chunk.equal(Cr) | chunk.equal(0);
+    const bytes::ChunkMask ends = chunk.equal_either(Lf, Cr) | chunk.equal(0);
     if (ends != 0) {
       return std::min(available, at + static_cast<std::size_t>(std::countr_zero(ends)));
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <random>
 
 #include "bytes/chunk.h"
@@ -26,6 +27,10 @@ void expect_masks_of_random_chunks() {
         if (memory[offset + i] == value) expected |= bytes::ChunkMask{1} << i;
       }
       ASSERT_EQ(chunk.equal(value), expected) << "value " << int{value} << " round " << round;
+      ASSERT_EQ(bytes::count_bits(expected), std::popcount(expected));
+      for (const std::uint8_t other : Values) {
+        ASSERT_EQ(chunk.equal_either(value, other), expected | chunk.equal(other));
+      }
       if (value >= 0x80) continue;
       bytes::ChunkMask at_most = 0;
       for (std::size_t i = 0; i < bytes::ChunkBytes; ++i) {
