@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "commands/same_bytes.h"
 
@@ -29,24 +31,35 @@ LocationLines::Key LocationLines::key_of(std::span<const std::uint8_t> line) {
 }
 
 void LocationLines::clear() {
-  bytes_.clear();
+  used_ = 0;
   lines_.clear();
   cursor_ = 0;
   seen_ = 0;
-  keys_made_ = false;
+  order_known_ = false;
   indexed_ = false;
+}
+
+std::uint32_t LocationLines::append(std::span<const std::uint8_t> bytes) {
+  // Lines are far shorter than a store.
+  if ((used_ & (StoreBytes - 1)) + bytes.size() > StoreBytes) {
+    used_ = (used_ | (StoreBytes - 1)) + 1;
+  }
+  // Made without filling: only the bytes written are ever read.
+  if ((used_ >> StoreShift) == stores_.size()) {
+    stores_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(StoreBytes));
+  }
+  const auto offset = static_cast<std::uint32_t>(used_);
+  copy_bytes(stores_[used_ >> StoreShift].get() + (used_ & (StoreBytes - 1)), bytes.data(),
+             bytes.size());
+  used_ += bytes.size();
+  return offset;
 }
 
 void LocationLines::add(std::span<const std::uint8_t> text, std::uint64_t size,
                         std::span<const std::uint8_t> as_read) {
-  const auto as_read_at = static_cast<std::uint32_t>(bytes_.size());
-  bytes_.insert(bytes_.end(), as_read.begin(), as_read.end());
+  const std::uint32_t as_read_at = append(as_read);
   // A line read as it stands has its text at its start; a rewritten one is held beside.
-  std::uint32_t text_at = as_read_at;
-  if (text.data() != as_read.data()) {
-    text_at = static_cast<std::uint32_t>(bytes_.size());
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-  }
+  const std::uint32_t text_at = text.data() == as_read.data() ? as_read_at : append(text);
   lines_.push_back(Line{size, text_at, as_read_at, static_cast<std::uint16_t>(text.size()),
                         static_cast<std::uint16_t>(as_read.size()), false});
 }
@@ -74,23 +87,22 @@ LineMatch LocationLines::match(std::span<const std::uint8_t> line, std::uint64_t
   return take(first, line, same_size);
 }
 
-void LocationLines::make_keys() {
-  keys_made_ = true;
-  keys_.clear();
+void LocationLines::learn_order() {
+  order_known_ = true;
   ascending_ = true;
-  for (const Line& line : lines_) {
-    const Key key = key_of(text(line));
-    if (!keys_.empty() && !(keys_.back() < key)) ascending_ = false;
-    keys_.push_back(key);
+  for (std::size_t line = 1; ascending_ && line < lines_.size(); ++line) {
+    ascending_ = key_at(line - 1) < key_at(line);
   }
 }
 
 std::uint32_t LocationLines::find_key(const Key& key) {
-  if (!keys_made_) make_keys();
+  if (!order_known_) learn_order();
   if (ascending_) {
-    const auto found = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (found == keys_.end() || !(*found == key)) return None;
-    return static_cast<std::uint32_t>(found - keys_.begin());
+    const auto found = std::lower_bound(
+        lines_.begin(), lines_.end(), key,
+        [this](const Line& line, const Key& wanted) { return key_of(text(line)) < wanted; });
+    if (found == lines_.end() || !(key_of(text(*found)) == key)) return None;
+    return static_cast<std::uint32_t>(found - lines_.begin());
   }
   if (!indexed_) build_index();
   return slot_of(key);
@@ -102,7 +114,7 @@ std::uint32_t& LocationLines::slot_of(const Key& key) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     std::uint32_t& slot = slots_[at];
-    if (slot == None || keys_[slot] == key) return slot;
+    if (slot == None || key_at(slot) == key) return slot;
   }
 }
 
@@ -114,7 +126,7 @@ void LocationLines::build_index() {
   next_same_key_.assign(lines_.size(), None);
   // From the last line back, so that each key's chain runs in file order.
   for (std::size_t i = lines_.size(); i-- > 0;) {
-    std::uint32_t& slot = slot_of(keys_[i]);
+    std::uint32_t& slot = slot_of(key_at(i));
     next_same_key_[i] = slot;
     slot = static_cast<std::uint32_t>(i);
   }
@@ -122,7 +134,7 @@ void LocationLines::build_index() {
 
 std::uint64_t LocationLines::missing() {
   if (seen_ == lines_.size()) return 0;
-  if (!keys_made_) make_keys();
+  if (!order_known_) learn_order();
   // Each line a key of its own.
   if (ascending_) return lines_.size() - seen_;
   if (!indexed_) build_index();
