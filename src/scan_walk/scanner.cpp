@@ -116,6 +116,9 @@ void Scanner::run(const ScanSettings& settings) {
         [this] { show_progress(); });
   }
 
+  lines_ = std::make_unique<FileLineMaker>(
+      FileLineSettings{.digest = settings.digest, .attributes = settings.attributes});
+
   DirectoryPlace place;
   place.parent = std::make_shared<const ParentDirectory>(ParentDirectory{.mtime = parent_mtime});
   place.opened = root;
@@ -185,9 +188,35 @@ void Scanner::write_block(const DirectoryBlock& block) {
     out().append(block.text, at, WrittenPiece);
     written();
   }
+  if (block.files_ahead) {
+    write_file_lines(block);
+    out().append(block.tail);
+    written();
+  }
   counts_.files += block.files;
   counts_.bytes += block.bytes;
   show_progress();
+}
+
+void Scanner::write_file_lines(const DirectoryBlock& block) {
+  const FileEntries& files = *block.files_ahead;
+  std::size_t since_written = 0;
+  for (std::uint32_t i : files.order) {
+    const scan_names::Entry& e = files.entries[i];
+    const scan_names::EntryDetails* details = files.details.empty() ? nullptr : &files.details[i];
+    std::string& text = out();
+    const std::size_t start = text.size();
+    if (lines_->append(text, e, details)) {
+      digests_->add(start + scan_listing::DigestColumn, block.directory, e.name,
+                    FileLineMaker::listed(e, *details));
+      written();
+      since_written = 0;
+    } else if ((since_written += text.size() - start) >= WrittenPiece) {
+      written();
+      since_written = 0;
+    }
+  }
+  written();
 }
 
 }  // namespace scan_walk

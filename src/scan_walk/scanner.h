@@ -15,6 +15,7 @@
 #include "scan_walk/digest_queue.h"
 #include "scan_walk/directory_block.h"
 #include "scan_walk/directory_reader.h"
+#include "scan_walk/file_lines.h"
 #include "scan_walk/progress.h"
 #include "scan_walk/read_ahead.h"
 #include "scan_walk/work_pool.h"
@@ -50,6 +51,8 @@ class Scanner {
 
  private:
   void write_block(const DirectoryBlock& block);
+  // The lines of a large directory's files, made here from its entries a piece at a time.
+  void write_file_lines(const DirectoryBlock& block);
   void give(const Notice& notice);
   void digest_fault(const std::string& path, const scan_digest::DigestOutcome& outcome);
   void show_progress(std::uint64_t files_so_far = 0);
@@ -62,6 +65,7 @@ class Scanner {
   WarningSink warn_;
   WarningSink note_;
   ScanCounts counts_;
+  std::unique_ptr<FileLineMaker> lines_;  // for write_file_lines
   // Destroyed in reverse: what runs on the pool goes before the pool.
   std::unique_ptr<WorkPool> pool_;
   std::unique_ptr<DirectoryReader> reader_;
