@@ -116,8 +116,10 @@ void Scanner::run(const ScanSettings& settings) {
         [this] { show_progress(); });
   }
 
-  lines_ = std::make_unique<FileLineMaker>(
-      FileLineSettings{.digest = settings.digest, .attributes = settings.attributes});
+  const FileLineSettings line_settings{.digest = settings.digest,
+                                       .attributes = settings.attributes};
+  lines_ = std::make_unique<FileLineMaker>(line_settings);
+  makers_ = std::make_unique<LineMakers>(line_settings, pool_->size());
 
   DirectoryPlace place;
   place.parent = std::make_shared<const ParentDirectory>(ParentDirectory{.mtime = parent_mtime});
@@ -200,23 +202,20 @@ void Scanner::write_block(const DirectoryBlock& block) {
 
 void Scanner::write_file_lines(const DirectoryBlock& block) {
   const FileEntries& files = *block.files_ahead;
-  std::size_t since_written = 0;
-  for (std::uint32_t i : files.order) {
-    const scan_names::Entry& e = files.entries[i];
-    const scan_names::EntryDetails* details = files.details.empty() ? nullptr : &files.details[i];
+  LinePieces pieces(*pool_, files, *makers_, *lines_);
+  for (std::size_t k = 0; k < pieces.count(); ++k) {
+    const LinePiece piece = pieces.take(k);
     std::string& text = out();
-    const std::size_t start = text.size();
-    if (lines_->append(text, e, details)) {
-      digests_->add(start + scan_listing::DigestColumn, block.directory, e.name,
-                    FileLineMaker::listed(e, *details));
-      written();
-      since_written = 0;
-    } else if ((since_written += text.size() - start) >= WrittenPiece) {
-      written();
-      since_written = 0;
+    const std::size_t base = text.size();
+    text.append(piece.text);
+    // Each place holder goes to the digest queue once its whole line is in the text.
+    for (const auto& [start, i] : piece.digests) {
+      digests_->add(base + start + scan_listing::DigestColumn, block.directory,
+                    files.entries[i].name,
+                    FileLineMaker::listed(files.entries[i], files.details[i]));
     }
+    written();
   }
-  written();
 }
 
 }  // namespace scan_walk

@@ -16,6 +16,7 @@
 #include "scan_walk/directory_block.h"
 #include "scan_walk/directory_reader.h"
 #include "scan_walk/file_lines.h"
+#include "scan_walk/line_pieces.h"
 #include "scan_walk/progress.h"
 #include "scan_walk/read_ahead.h"
 #include "scan_walk/work_pool.h"
@@ -65,7 +66,9 @@ class Scanner {
   WarningSink warn_;
   WarningSink note_;
   ScanCounts counts_;
-  std::unique_ptr<FileLineMaker> lines_;  // for write_file_lines
+  // For write_file_lines: this thread's maker of lines and those of the pool's threads.
+  std::unique_ptr<FileLineMaker> lines_;
+  std::unique_ptr<LineMakers> makers_;
   // Destroyed in reverse: what runs on the pool goes before the pool.
   std::unique_ptr<WorkPool> pool_;
   std::unique_ptr<DirectoryReader> reader_;
