@@ -8,12 +8,38 @@ namespace scan_names {
 namespace {
 
 void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
-  // The names beside the numbers: sorting then reads no entry.
-  std::vector<std::pair<std::string_view, std::uint32_t>> named;
+  if (order.size() < 2) return;
+  // Names share long beginnings (mail spools, reports, caches): each is sorted first by eight
+  // bytes after the beginning all share, as a big-endian number beside its entry's number, and
+  // by the whole name only where those are alike. That is the names' byte order still.
+  std::string_view first = entries[order[0]].name;
+  std::size_t shared = first.size();
+  for (std::uint32_t i : order) {
+    const std::string_view name = entries[i].name;
+    const auto end = first.begin() + static_cast<std::ptrdiff_t>(std::min(shared, name.size()));
+    shared = static_cast<std::size_t>(std::mismatch(first.begin(), end, name.begin()).first -
+                                      first.begin());
+  }
+  struct Named {
+    std::uint64_t part;
+    std::string_view name;
+    std::uint32_t entry;
+  };
+  std::vector<Named> named;
   named.reserve(order.size());
-  for (std::uint32_t i : order) named.emplace_back(entries[i].name, i);
-  std::sort(named.begin(), named.end());
-  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].second;
+  for (std::uint32_t i : order) {
+    const std::string_view name = entries[i].name;
+    std::uint64_t part = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::size_t at = shared + k;
+      part = part << 8 | (at < name.size() ? static_cast<std::uint8_t>(name[at]) : 0);
+    }
+    named.push_back({part, name, i});
+  }
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    return a.part != b.part ? a.part < b.part : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].entry;
 }
 
 // Gives entries the keys `previous` lists them under; marks them in scratch.kept.

@@ -19,7 +19,13 @@ KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
   std::uint64_t tail = 0;
   std::memcpy(&head, key.data(), 8);
   std::memcpy(&tail, key.data() + 8, KeyWidth - 8);
-  const std::uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  std::uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  // The low bits of a product depend only on the low bits of what was multiplied (here four
+  // characters of each part of the key): folded with the high bits, the tag tells apart keys
+  // that differ anywhere.
+  mixed ^= mixed >> 29;
+  mixed *= 0x94D049BB133111EBULL;
+  mixed ^= mixed >> 32;
   tag = static_cast<std::uint32_t>(mixed);
   for (std::size_t slot = static_cast<std::size_t>(mixed >> 32) & mask_;;
        slot = (slot + 1) & mask_) {

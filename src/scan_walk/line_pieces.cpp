@@ -49,7 +49,10 @@ struct LinePieces::Shared {
       const std::uint32_t i = files.order[n];
       const scan_names::EntryDetails* details = files.details.empty() ? nullptr : &files.details[i];
       const auto start = static_cast<std::uint32_t>(piece.text.size());
-      if (maker.append(piece.text, files.entries[i], details)) piece.digests.emplace_back(start, i);
+      if (maker.append(piece.text, files.entries[i], details)) {
+        piece.digests.push_back(
+            {.start = start, .end = static_cast<std::uint32_t>(piece.text.size()), .entry = i});
+      }
     }
   }
   void finish(std::size_t k, State state) {

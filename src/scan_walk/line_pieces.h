@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "scan_walk/directory_block.h"
@@ -29,9 +28,14 @@ class LineMakers {
 };
 
 struct LinePiece {
+  // A line that holds a place holder for a digest: where it starts and ends in `text`, its entry.
+  struct DigestLine {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::uint32_t entry = 0;
+  };
   std::string text;
-  // The lines that hold a place holder for a digest: where each starts in `text`, its entry.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> digests;
+  std::vector<DigestLine> digests;
 };
 
 class LinePieces {

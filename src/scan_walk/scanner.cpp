@@ -205,15 +205,19 @@ void Scanner::write_file_lines(const DirectoryBlock& block) {
   LinePieces pieces(*pool_, files, *makers_, *lines_);
   for (std::size_t k = 0; k < pieces.count(); ++k) {
     const LinePiece piece = pieces.take(k);
-    std::string& text = out();
-    const std::size_t base = text.size();
-    text.append(piece.text);
-    // Each place holder goes to the digest queue once its whole line is in the text.
-    for (const auto& [start, i] : piece.digests) {
-      digests_->add(base + start + scan_listing::DigestColumn, block.directory,
-                    files.entries[i].name,
-                    FileLineMaker::listed(files.entries[i], files.details[i]));
+    // Each place holder goes to the digest queue once its whole line is in the text, and
+    // before the text after it: the queue may write all it holds when it gets one.
+    std::size_t copied = 0;
+    for (const LinePiece::DigestLine& line : piece.digests) {
+      std::string& text = digests_->text();
+      const std::size_t at = text.size() + (line.start - copied) + scan_listing::DigestColumn;
+      text.append(piece.text, copied, line.end - copied);
+      copied = line.end;
+      const scan_names::Entry& e = files.entries[line.entry];
+      digests_->add(at, block.directory, e.name,
+                    FileLineMaker::listed(e, files.details[line.entry]));
     }
+    out().append(piece.text, copied);
     written();
   }
 }
