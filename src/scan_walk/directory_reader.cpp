@@ -29,7 +29,7 @@ constexpr std::size_t LineRoom = 46;
 // The entries a reader keeps scratch space for from one directory to the next.
 constexpr std::size_t KeptEntries = 1024;
 // A directory of more files than this gives the listing's writer its entries, not its lines.
-constexpr std::size_t LinesMadeByWriter = 1 << 16;
+constexpr std::size_t LinesMadeByWriter = 1 << 15;
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
