@@ -1,38 +1,134 @@
 // The growth walk over two arbitrary files: it ends with a failure or with rows that keep
 // their rules (the top first and holding every file line of both, then drifted directories
 // within the limits in their order), and both formats write what they should (one line per
-// row, JSON in UTF-8 with no control character left raw).
+// row, JSON in UTF-8 with no control character left raw). Growth's own reader gives each file
+// the items the listing layer's line readers give, with blocks of any size, and passes over a
+// line by its bytes only when the readers' next item is that very line.
 //
 // Input: two bytes giving the length of the older file (the rest is the newer one), a byte
-// for -n (0 to 7) and one for -d (bit 3 on: every depth; else 0 to 7), then the two files.
+// for -n (0 to 7) and one for -d (bit 3 on: every depth; else 0 to 7; its high bits choose the
+// reader's block), then the two files.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "bytes/byte_marks.h"
 #include "commands/growth.h"
 #include "commands/growth_format.h"
 #include "commands/snapshot_reader.h"
 #include "cp437/cp437.h"
 #include "fuzz_support.h"
+#include "listing/line_format.h"
+#include "listing/line_reader.h"
+#include "listing/list_channel.h"
 
 namespace {
 
 using commands::GrowthRow;
 
-std::uint64_t file_lines(const std::string& path) {
+// The items of a file as the listing layer's line readers give them, over the list channel's
+// pieces.
+class ListingItems {
+ public:
+  using Item = commands::SnapshotReader::Item;
+  explicit ListingItems(int fd) : fd_(fd), buffers_(std::make_unique<Buffers>()) {}
+
+  Item next() {
+    listing::LineBuffer line(buffers_->line);
+    const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, channel_,
+                                               line_length_};
+    for (;;) {
+      if (!listing::detail::read_channel_line(line, false, channel, [this] { refill(); })) {
+        text_ = {};
+        return Item::End;
+      }
+      std::uint16_t length = line_length_;
+      switch (listing::classify_line(line, length, false)) {
+        case listing::LineKind::Skip:
+          continue;
+        case listing::LineKind::LocationHeader:
+          text_ = length > listing::LocationColumn
+                      ? std::string_view(
+                            reinterpret_cast<const char*>(line.data()) + listing::LocationColumn,
+                            length - listing::LocationColumn)
+                      : std::string_view();
+          return Item::Location;
+        case listing::LineKind::FileEntry:
+          text_ = std::string_view(reinterpret_cast<const char*>(line.data()), length);
+          return Item::File;
+      }
+    }
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  void refill() {
+    std::size_t got = 0;
+    while (got < listing::ListPieceBytes) {
+      const ssize_t n = ::read(fd_, buffers_->piece.data() + got, listing::ListPieceBytes - got);
+      FUZZ_CHECK(n >= 0, "a scratch file reads");
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    channel_.pos = 0;
+    channel_.end = static_cast<std::uint16_t>(got);
+    buffers_->marks.mark(std::span<const std::uint8_t>(buffers_->piece).first(got));
+    if (got < listing::ListPieceBytes) channel_.last_fill = true;
+  }
+
+  struct Buffers {
+    std::array<std::uint8_t, bytes::ByteMarks::MaxBytes> piece{};
+    bytes::ByteMarks marks;
+    std::array<std::uint8_t, data_area::LineBufferBytes> line{};
+  };
+  int fd_;
+  std::unique_ptr<Buffers> buffers_;
+  data_area::ReadChannel channel_;
+  std::uint16_t line_length_ = 0;
+  std::string_view text_;
+};
+
+std::string_view view(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Reads the file with growth's reader and with the listing layer's readers side by side; after
+// every other file line (by `skips`) the reader is asked to pass over that line again by its
+// bytes. The file lines counted.
+std::uint64_t file_lines(const std::string& path, std::size_t block, bool skips) {
+  using Item = commands::SnapshotReader::Item;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  FUZZ_CHECK(fd >= 0, "the file written can be opened");
-  commands::SnapshotReader reader(fd);
+  const int oracle_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FUZZ_CHECK(fd >= 0 && oracle_fd >= 0, "the file written can be opened");
+  commands::SnapshotReader reader(fd, block);
+  ListingItems oracle(oracle_fd);
   std::uint64_t lines = 0;
-  for (auto item = reader.next(); item != commands::SnapshotReader::Item::End;
-       item = reader.next()) {
-    if (item == commands::SnapshotReader::Item::File) ++lines;
+  for (Item item = reader.next();; item = reader.next()) {
+    FUZZ_CHECK(item == oracle.next(), "growth's reader gives the listing readers' items");
+    if (item == Item::End) break;
+    FUZZ_CHECK(view(reader.text()) == oracle.text(), "and the same text");
+    if (item != Item::File) continue;
+    ++lines;
+    const std::string text(view(reader.text()));
+    const std::string as_read(view(reader.as_read()));
+    FUZZ_CHECK(as_read.empty() || as_read.back() == '\n', "a line as read ends with its LF");
+    if (!skips || as_read.empty()) continue;
+    const auto again = std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(as_read.data()), as_read.size());
+    while (reader.skip_same(again)) {
+      FUZZ_CHECK(oracle.next() == Item::File && oracle.text() == text,
+                 "a line passed over by its bytes is the same line");
+      ++lines;
+    }
   }
   ::close(fd);
+  ::close(oracle_fd);
   return lines;
 }
 
@@ -66,6 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.top = in.byte() % 8;
   const std::uint8_t depth = in.byte();
   if ((depth & 8) == 0) options.depth = depth % 8;
+  constexpr std::array<std::size_t, 8> Blocks = {
+      commands::SnapshotReader::BlockBytes, 1, 2, 7, 16, 64, 299, 513};
+  const std::size_t block = Blocks[(depth >> 4) % Blocks.size()];
+  const bool skips = (depth & 0x80) != 0;
   const auto older = in.bytes(older_length);
   const auto newer = in.rest();
 
@@ -81,6 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const commands::Growth growth = commands::measure_growth(older_fd, newer_fd, options);
   ::close(older_fd);
   ::close(newer_fd);
+  const std::uint64_t older_lines = file_lines(older_path, block, skips);
+  const std::uint64_t newer_lines = file_lines(newer_path, block, !skips);
   if (growth.failure) {
     FUZZ_CHECK(growth.rows.empty(), "a failed walk gives no rows");
     return 0;
@@ -89,8 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!growth.rows.empty(), "the top is always there");
   const GrowthRow& top = growth.rows.front();
   FUZZ_CHECK(top.depth == 0, "the top is at depth 0");
-  FUZZ_CHECK(top.totals.older_files == file_lines(older_path), "the top holds every older file");
-  FUZZ_CHECK(top.totals.newer_files == file_lines(newer_path), "the top holds every newer file");
+  FUZZ_CHECK(top.totals.older_files == older_lines, "the top holds every older file");
+  FUZZ_CHECK(top.totals.newer_files == newer_lines, "the top holds every newer file");
   FUZZ_CHECK(options.top == 0 || growth.rows.size() <= options.top + 1, "at most TOP rows");
   for (std::size_t i = 0; i < growth.rows.size(); ++i) {
     const GrowthRow& row = growth.rows[i];

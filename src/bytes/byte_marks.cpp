@@ -21,7 +21,7 @@ BlockMarks mark_block(const std::uint8_t* at) {
     const Chunk chunk(at + part * ChunkBytes);
     const std::size_t shift = part * ChunkBytes;
     marks.lfs |= std::uint64_t{chunk.equal(Lf)} << shift;
-    marks.ends |= std::uint64_t{chunk.equal(Cr) | chunk.equal(0)} << shift;
+    marks.ends |= std::uint64_t{chunk.equal_either(Cr, 0)} << shift;
   }
   return marks;
 }

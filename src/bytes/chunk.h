@@ -48,10 +48,12 @@ class WordChunk {
     store_word(to, low_);
     store_word(to + 8, high_);
   }
-  ChunkMask equal(std::uint8_t value) const {
-    const std::uint64_t all = 0x0101010101010101ULL * value;
-    return gather_high_bits(zero_bytes(low_ ^ all)) | gather_high_bits(zero_bytes(high_ ^ all))
-                                                          << 8;
+  ChunkMask equal(std::uint8_t value) const { return equal_either(value, value); }
+  ChunkMask equal_either(std::uint8_t one, std::uint8_t other) const {
+    const std::uint64_t a = 0x0101010101010101ULL * one;
+    const std::uint64_t b = 0x0101010101010101ULL * other;
+    return gather_high_bits(zero_bytes(low_ ^ a) | zero_bytes(low_ ^ b)) |
+           gather_high_bits(zero_bytes(high_ ^ a) | zero_bytes(high_ ^ b)) << 8;
   }
 
  private:
@@ -74,6 +76,11 @@ class VectorChunk {
     return static_cast<ChunkMask>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(value)))));
   }
+  ChunkMask equal_either(std::uint8_t one, std::uint8_t other) const {
+    const __m128i a = _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(one)));
+    const __m128i b = _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(other)));
+    return static_cast<ChunkMask>(_mm_movemask_epi8(_mm_or_si128(a, b)));
+  }
 
  private:
   __m128i bytes_;
@@ -81,6 +88,14 @@ class VectorChunk {
 #endif
 
 }  // namespace detail
+
+// The bits set in a chunk's mask, in a few instructions: std::popcount is a library call where
+// the build does not assume a processor that counts bits.
+inline int count_bits(ChunkMask mask) {
+  mask = mask - ((mask >> 1) & 0x55555555U);
+  mask = (mask & 0x33333333U) + ((mask >> 2) & 0x33333333U);
+  return static_cast<int>((((mask + (mask >> 4)) & 0x0F0F0F0FU) * 0x01010101U) >> 24);
+}
 
 #if defined(__SSE2__)
 using Chunk = detail::VectorChunk;

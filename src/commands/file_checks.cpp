@@ -7,14 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/host_path_parts.h"
+
 namespace commands {
 namespace {
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Why opening it this way fails, or nothing.
 std::string open_failure(const std::string& path, int flags) {
@@ -39,7 +35,7 @@ std::string why_not_writable(const std::string& path, std::span<const ReadFile> 
   if (::lstat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) return std::strerror(errno);
     struct stat folder {};
-    const std::string where = folder_of(path);
+    const std::string where = pc::folder_of(path);
     if (::stat(where.c_str(), &folder) != 0) return std::strerror(errno);
     if (!S_ISDIR(folder.st_mode)) return std::strerror(ENOTDIR);
     return ::access(where.c_str(), W_OK) != 0 ? std::strerror(errno) : "";

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "compare/size_text.h"
+#include "cp437/listing_fields.h"
 
 namespace commands {
 namespace {
@@ -17,8 +18,6 @@ constexpr std::size_t SizeColumn = 12;
 // The blank between the size and the date: in reference form the date follows it at once, in
 // a listing after further blanks.
 constexpr std::size_t DateSearchColumn = 26;
-constexpr std::size_t DigestDigits = 16;
-constexpr std::size_t ModeBytes = 10;
 
 Text without_padding(Text line, std::size_t column, std::size_t bytes) {
   if (line.size() <= column) return {};
@@ -75,35 +74,21 @@ std::optional<ListedTime> time_of(Text token) {
   return ListedTime{hour, minute};
 }
 
+std::string_view as_chars(Text token) {
+  return {reinterpret_cast<const char*>(token.data()), token.size()};
+}
+
 bool is_digest(Text token) {
-  return token.size() == DigestDigits && std::all_of(token.begin(), token.end(), [](auto b) {
-           return is_digit(b) || (b >= 'a' && b <= 'f');
-         });
+  return cp437::is_digest_field(as_chars(token));
 }
 
-bool is_mode(Text mode) {
-  constexpr std::string_view Types = "-dlpscb";
-  constexpr std::string_view Bits = "-rwxsStT";
-  if (mode.size() != ModeBytes || Types.find(static_cast<char>(mode[0])) == Types.npos) {
-    return false;
-  }
-  return std::all_of(mode.begin() + 1, mode.end(),
-                     [&](auto b) { return Bits.find(static_cast<char>(b)) != Bits.npos; });
-}
-
-// MODE,OWNER,GROUP with a non-empty owner and group and no further comma.
 std::optional<ListedAttributes> attributes_of(Text token) {
-  if (token.size() < ModeBytes + 4 || token[ModeBytes] != ',') return std::nullopt;
-  const Text rest = token.subspan(ModeBytes + 1);
-  const auto comma = std::find(rest.begin(), rest.end(), ',');
-  if (comma == rest.begin() || comma == rest.end() || comma + 1 == rest.end() ||
-      std::find(comma + 1, rest.end(), ',') != rest.end()) {
-    return std::nullopt;
-  }
-  const auto owner_bytes = static_cast<std::size_t>(comma - rest.begin());
-  const Text mode = token.first(ModeBytes);
-  if (!is_mode(mode)) return std::nullopt;
-  return ListedAttributes{mode, rest.first(owner_bytes), rest.subspan(owner_bytes + 1)};
+  if (!cp437::is_attributes_field(as_chars(token))) return std::nullopt;
+  const Text rest = token.subspan(cp437::ModeBytes + 1);
+  const auto owner_bytes =
+      static_cast<std::size_t>(std::find(rest.begin(), rest.end(), ',') - rest.begin());
+  return ListedAttributes{token.first(cp437::ModeBytes), rest.first(owner_bytes),
+                          rest.subspan(owner_bytes + 1)};
 }
 
 // Reads the line token by token.
@@ -148,7 +133,7 @@ FileLineFields parse_file_line(Text line) {
 
   Text token = cursor.token();
   if (is_digest(token) || (token.size() == 1 && token[0] == '-')) {
-    if (token.size() == DigestDigits) fields.digest = token;
+    if (token.size() == cp437::DigestDigits) fields.digest = token;
     cursor.pass(token);
     token = cursor.token();
   }

@@ -37,6 +37,17 @@ class Snapshot {
 
   bool ended() const { return item_ == SnapshotReader::Item::End && !lines_pending_; }
   Bytes location() const { return location_; }
+  // After a file line handed out: the line as it stands in the file, or empty.
+  Bytes as_read() const { return reader_.as_read(); }
+
+  // Passes over the next line when it is byte for byte `line`.
+  bool skip_same(Bytes line) {
+    try {
+      return reader_.skip_same(line);
+    } catch (const ReadFailure& failure) {
+      throw read_failure(failure);
+    }
+  }
 
   // Hands each file line of the current location to `line` (a repeated header goes on with
   // the same location), then moves on to the next location.
@@ -70,8 +81,11 @@ class Snapshot {
     try {
       return reader_.next();
     } catch (const ReadFailure& failure) {
-      throw GrowthFailure{GrowthFailure::Kind::Read, file_, failure.error, {}};
+      throw read_failure(failure);
     }
+  }
+  GrowthFailure read_failure(const ReadFailure& failure) const {
+    return GrowthFailure{GrowthFailure::Kind::Read, file_, failure.error, {}, {}};
   }
   void take_header() {
     location_.assign(reader_.text().begin(), reader_.text().end());
@@ -130,7 +144,7 @@ void walk(Snapshot& older, Snapshot& newer, DirectoryStack& stack) {
           const std::uint64_t size = size_of(line);
           totals.older_bytes += size;
           ++totals.older_files;
-          lines.add(line, size);
+          lines.add(line, size, older.as_read());
         });
         newer.read_location([&](Bytes line) {
           ++totals.newer_files;
@@ -148,6 +162,13 @@ void walk(Snapshot& older, Snapshot& newer, DirectoryStack& stack) {
               break;
           }
           totals.newer_bytes += size;
+          // The unchanged files that follow in step stand in the newer file as they stood in
+          // the older one: they are passed over by their bytes, not read again as lines.
+          for (Bytes same = lines.in_step(); !same.empty() && newer.skip_same(same);
+               same = lines.in_step()) {
+            ++totals.newer_files;
+            totals.newer_bytes += lines.take_in_step();
+          }
         });
         totals.missing_files += lines.missing();
         break;

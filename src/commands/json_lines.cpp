@@ -82,7 +82,7 @@ void append_json_chars(std::string& out, Text text) {
     const cp437::ListingChar c = cp437::next_listing_char(text);
     text = text.subspan(c.length);
     if (c.raw_byte) {
-      append_escape(out, 0xDC00 + c.code_point);
+      append_escape(out, cp437::RawByteBase + c.code_point);
     } else if (c.code_point == '"' || c.code_point == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c.code_point));

@@ -5,26 +5,27 @@
 #include <bit>
 #include <cstring>
 
+#include "commands/same_bytes.h"
+
 namespace commands {
-namespace {
-
-bool same_text(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-}  // namespace
 
 LocationLines::Key LocationLines::key_of(std::span<const std::uint8_t> line) {
-  std::array<std::uint8_t, 16> padded{};
-  std::memcpy(padded.data(), line.data(), std::min(line.size(), KeyBytes));
   // The first byte in the highest bits, on any machine.
-  const auto word = [&padded](std::size_t at) {
+  const auto word = [](const std::uint8_t* at) {
     std::uint64_t value = 0;
-    std::memcpy(&value, padded.data() + at, sizeof value);
+    std::memcpy(&value, at, sizeof value);
     if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
     return value;
   };
-  return Key{word(0), word(8)};
+  if (line.size() >= 2 * sizeof(std::uint64_t)) {
+    // Columns 13 to 15 left out.
+    constexpr std::uint64_t Rest = ~std::uint64_t{0}
+                                   << (8 * (2 * sizeof(std::uint64_t) - KeyBytes));
+    return Key{word(line.data()), word(line.data() + sizeof(std::uint64_t)) & Rest};
+  }
+  std::array<std::uint8_t, 2 * sizeof(std::uint64_t)> padded{};
+  std::memcpy(padded.data(), line.data(), std::min(line.size(), KeyBytes));
+  return Key{word(padded.data()), word(padded.data() + sizeof(std::uint64_t))};
 }
 
 void LocationLines::clear() {
@@ -32,19 +33,22 @@ void LocationLines::clear() {
   lines_.clear();
   cursor_ = 0;
   seen_ = 0;
-  ascending_ = true;
+  keys_made_ = false;
   indexed_ = false;
 }
 
-void LocationLines::add(std::span<const std::uint8_t> line, std::uint64_t size) {
-  const Key key = key_of(line);
-  if (ascending_ && !lines_.empty() && !(last_key_ < key)) ascending_ = false;
-  last_key_ = key;
-  const std::size_t offset = bytes_.size();
-  lines_.push_back(Line{key, size, static_cast<std::uint32_t>(offset),
-                        static_cast<std::uint32_t>(line.size()), None, false});
-  bytes_.resize(offset + line.size());
-  std::memcpy(bytes_.data() + offset, line.data(), line.size());
+void LocationLines::add(std::span<const std::uint8_t> text, std::uint64_t size,
+                        std::span<const std::uint8_t> as_read) {
+  const auto as_read_at = static_cast<std::uint32_t>(bytes_.size());
+  bytes_.insert(bytes_.end(), as_read.begin(), as_read.end());
+  // A line read as it stands has its text at its start; a rewritten one is held beside.
+  std::uint32_t text_at = as_read_at;
+  if (text.data() != as_read.data()) {
+    text_at = static_cast<std::uint32_t>(bytes_.size());
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+  }
+  lines_.push_back(Line{size, text_at, as_read_at, static_cast<std::uint16_t>(text.size()),
+                        static_cast<std::uint16_t>(as_read.size()), false});
 }
 
 LineMatch LocationLines::take(std::size_t at, std::span<const std::uint8_t> line,
@@ -53,30 +57,40 @@ LineMatch LocationLines::take(std::size_t at, std::span<const std::uint8_t> line
   if (!matched.seen) ++seen_;
   matched.seen = true;
   cursor_ = at + 1;
-  if (!same_text(text(matched), line)) return LineMatch::Changed;
+  if (!same_bytes(text(matched), line)) return LineMatch::Changed;
   same_size = matched.size;
   return LineMatch::Same;
 }
 
 LineMatch LocationLines::match(std::span<const std::uint8_t> line, std::uint64_t& same_size) {
   for (std::size_t at = cursor_; at < lines_.size() && at < cursor_ + 2; ++at) {
-    if (same_text(text(lines_[at]), line)) return take(at, line, same_size);
+    if (same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
   }
   const std::uint32_t first = find_key(key_of(line));
   if (first == None) return LineMatch::New;
-  for (std::uint32_t at = first; indexed_ && at != None; at = lines_[at].next_same_key) {
-    if (same_text(text(lines_[at]), line)) return take(at, line, same_size);
+  for (std::uint32_t at = first; indexed_ && at != None; at = next_same_key_[at]) {
+    if (same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
   }
   return take(first, line, same_size);
 }
 
+void LocationLines::make_keys() {
+  keys_made_ = true;
+  keys_.clear();
+  ascending_ = true;
+  for (const Line& line : lines_) {
+    const Key key = key_of(text(line));
+    if (!keys_.empty() && !(keys_.back() < key)) ascending_ = false;
+    keys_.push_back(key);
+  }
+}
+
 std::uint32_t LocationLines::find_key(const Key& key) {
+  if (!keys_made_) make_keys();
   if (ascending_) {
-    const auto found =
-        std::lower_bound(lines_.begin(), lines_.end(), key,
-                         [](const Line& line, const Key& wanted) { return line.key < wanted; });
-    if (found == lines_.end() || !(found->key == key)) return None;
-    return static_cast<std::uint32_t>(found - lines_.begin());
+    const auto found = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (found == keys_.end() || !(*found == key)) return None;
+    return static_cast<std::uint32_t>(found - keys_.begin());
   }
   if (!indexed_) build_index();
   return slot_of(key);
@@ -88,7 +102,7 @@ std::uint32_t& LocationLines::slot_of(const Key& key) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     std::uint32_t& slot = slots_[at];
-    if (slot == None || lines_[slot].key == key) return slot;
+    if (slot == None || keys_[slot] == key) return slot;
   }
 }
 
@@ -97,16 +111,18 @@ void LocationLines::build_index() {
   std::size_t capacity = 16;
   while (capacity < 2 * lines_.size()) capacity *= 2;
   slots_.assign(capacity, None);
+  next_same_key_.assign(lines_.size(), None);
   // From the last line back, so that each key's chain runs in file order.
   for (std::size_t i = lines_.size(); i-- > 0;) {
-    std::uint32_t& slot = slot_of(lines_[i].key);
-    lines_[i].next_same_key = slot;
+    std::uint32_t& slot = slot_of(keys_[i]);
+    next_same_key_[i] = slot;
     slot = static_cast<std::uint32_t>(i);
   }
 }
 
 std::uint64_t LocationLines::missing() {
   if (seen_ == lines_.size()) return 0;
+  if (!keys_made_) make_keys();
   // Each line a key of its own.
   if (ascending_) return lines_.size() - seen_;
   if (!indexed_) build_index();
@@ -115,7 +131,7 @@ std::uint64_t LocationLines::missing() {
     if (first == None) continue;
     bool key_seen = false;
     std::uint64_t lines = 0;
-    for (std::uint32_t at = first; at != None; at = lines_[at].next_same_key) {
+    for (std::uint32_t at = first; at != None; at = next_same_key_[at]) {
       key_seen = key_seen || lines_[at].seen;
       ++lines;
     }

@@ -17,14 +17,31 @@ class LocationLines {
  public:
   // Empties the set for the next location; the memory stays for it.
   void clear();
-  // An older line and the size it gives.
-  void add(std::span<const std::uint8_t> line, std::uint64_t size);
+  // An older line: its text, the size it gives, and the line as it was read (its bytes up to
+  // and with its LF; empty when the reader did not hold it whole).
+  void add(std::span<const std::uint8_t> text, std::uint64_t size,
+           std::span<const std::uint8_t> as_read);
   std::size_t size() const { return lines_.size(); }
 
   // A newer line against the older ones; for Same, `same_size` is the size of the older line.
   // Lines are tried in step with the older snapshot first, where the unchanged files of a
   // location stand, and one further on, past a removed file; then by key.
   LineMatch match(std::span<const std::uint8_t> line, std::uint64_t& same_size);
+
+  // The older line in step, as it was read, or empty: a newer line of the very same bytes is
+  // that unchanged file, without being read as a line.
+  std::span<const std::uint8_t> in_step() const {
+    if (cursor_ >= lines_.size()) return {};
+    const Line& line = lines_[cursor_];
+    return std::span<const std::uint8_t>(bytes_).subspan(line.as_read, line.as_read_length);
+  }
+  // Takes the line in step as an unchanged file: its size.
+  std::uint64_t take_in_step() {
+    Line& line = lines_[cursor_++];
+    if (!line.seen) ++seen_;
+    line.seen = true;
+    return line.size;
+  }
 
   // The older lines whose key no matched newer line had.
   std::uint64_t missing();
@@ -45,19 +62,21 @@ class LocationLines {
   static Key key_of(std::span<const std::uint8_t> line);
 
   struct Line {
-    Key key;
     std::uint64_t size;
-    std::uint32_t offset;
-    std::uint32_t length;
-    std::uint32_t next_same_key;  // in the index
+    std::uint32_t text;     // where the text starts in bytes_
+    std::uint32_t as_read;  // where the line as read starts
+    std::uint16_t text_length;
+    std::uint16_t as_read_length;
     bool seen;
   };
   static constexpr std::uint32_t None = UINT32_MAX;
 
   std::span<const std::uint8_t> text(const Line& line) const {
-    return std::span<const std::uint8_t>(bytes_).subspan(line.offset, line.length);
+    return std::span<const std::uint8_t>(bytes_).subspan(line.text, line.text_length);
   }
   LineMatch take(std::size_t at, std::span<const std::uint8_t> line, std::uint64_t& same_size);
+  // The keys, looked at only for a line out of step: made once for the location.
+  void make_keys();
   // The first line of the key, or None.
   std::uint32_t find_key(const Key& key);
   void build_index();
@@ -67,12 +86,14 @@ class LocationLines {
   std::vector<Line> lines_;
   std::size_t cursor_ = 0;  // the older line expected next
   std::size_t seen_ = 0;
+  std::vector<Key> keys_;  // of each line, once made
+  bool keys_made_ = false;
   // Keys in ascending order, each once (as a sorted directory gives them): a key is then
   // found by halving, with no index, and each line is a key of its own.
   bool ascending_ = true;
-  Key last_key_{};
   bool indexed_ = false;
-  std::vector<std::uint32_t> slots_;  // open addressing: the first line of each key
+  std::vector<std::uint32_t> next_same_key_;  // of each line, in the index
+  std::vector<std::uint32_t> slots_;          // open addressing: the first line of each key
 };
 
 }  // namespace commands

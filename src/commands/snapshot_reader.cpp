@@ -2,60 +2,143 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
+#include "bytes/chunk.h"
+#include "bytes/line_ends.h"
+#include "commands/same_bytes.h"
 #include "listing/line_format.h"
-#include "listing/line_reader.h"
-#include "listing/list_channel.h"
 
 namespace commands {
+namespace {
 
-// The pieces of the comparison's list channel: room is left behind a piece for the readers'
-// whole-window copies.
-using listing::ListPieceBytes;
+using bytes::Cr;
+using bytes::Lf;
+using listing::LineTextLimit;
 
-SnapshotReader::SnapshotReader(int fd) : fd_(fd), buffers_(std::make_unique<Buffers>()) {}
+// The most of a line without LF that is carried into the next block: more than a reader takes
+// of its text, so what is dropped of a longer line is never read.
+constexpr std::size_t CarryBytes = 512;
+// Behind the data: room for a chunk read past its end and for the bytes the line rules look at
+// past a short line's end (listing::KindReach, the date and time columns).
+constexpr std::size_t TailBytes = 64;
+static_assert(CarryBytes > LineTextLimit);
+static_assert(TailBytes >= listing::KindReach && TailBytes >= bytes::ChunkBytes);
+
+// Where the first LF, CR or zero byte stands in the `available` bytes at `from`, or
+// `available`. Bytes behind them are read but never taken.
+std::size_t first_end(const std::uint8_t* from, std::size_t available) {
+  for (std::size_t at = 0; at < available; at += bytes::ChunkBytes) {
+    const bytes::Chunk chunk(from + at);
+    const bytes::ChunkMask ends = chunk.equal(Lf) | chunk.equal(Cr) | chunk.equal(0);
+    if (ends != 0) {
+      return std::min(available, at + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+  }
+  return available;
+}
+
+}  // namespace
+
+SnapshotReader::SnapshotReader(int fd, std::size_t block_bytes)
+    : fd_(fd),
+      block_bytes_(std::max<std::size_t>(block_bytes, 1)),
+      // Zeroed: the tail is looked at before any read reaches it.
+      buffer_(std::make_unique<std::uint8_t[]>(CarryBytes + block_bytes_ + TailBytes)) {}
 
 void SnapshotReader::refill() {
-  std::size_t got = 0;
-  while (got < ListPieceBytes) {
-    const ssize_t n = ::read(fd_, buffers_->piece.data() + got, ListPieceBytes - got);
-    if (n < 0) {
+  // The line begun is moved to the front, or as much of it as a reader takes.
+  const std::size_t carry = std::min(end_ - pos_, CarryBytes);
+  cut_ = cut_ || carry < end_ - pos_;
+  std::memmove(buffer_.get(), buffer_.get() + pos_, carry);
+  pos_ = 0;
+  end_ = carry;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, block_bytes_);
+    if (got < 0) {
       if (errno == EINTR) continue;
       throw ReadFailure{errno};
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    if (got == 0) ended_ = true;
+    end_ += static_cast<std::size_t>(got);
+    return;
   }
-  channel_.pos = 0;
-  channel_.end = static_cast<std::uint16_t>(got);
-  buffers_->marks.mark(std::span<const std::uint8_t>(buffers_->piece).first(got));
-  if (got < ListPieceBytes) channel_.last_fill = true;
+}
+
+bool SnapshotReader::next_line(const std::uint8_t*& line, std::size_t& text) {
+  for (;;) {
+    const std::uint8_t* from = buffer_.get() + pos_;
+    const std::size_t available = end_ - pos_;
+    const std::size_t first = first_end(from, available);
+    std::size_t lf = first;
+    if (first < available && from[first] != Lf) {
+      // A CR (or zero byte) ends the text; the line goes on to its LF, most often the next byte.
+      if (first + 1 < available && from[first + 1] == Lf) {
+        lf = first + 1;
+      } else {
+        const void* found = std::memchr(from + first + 1, Lf, available - first - 1);
+        lf = found != nullptr
+                 ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - from)
+                 : available;
+      }
+    }
+    if (lf < available) {
+      line = from;
+      text = std::min(first, LineTextLimit);
+      pos_ += lf + 1;
+      as_read_ = cut_ || lf >= CarryBytes ? std::span<const std::uint8_t>()
+                                          : std::span<const std::uint8_t>(from, lf + 1);
+      cut_ = false;
+      return true;
+    }
+    if (ended_) return false;  // a last line without LF is no line
+    refill();
+  }
+}
+
+bool SnapshotReader::skip_same(std::span<const std::uint8_t> line) {
+  // A line as read is never longer than a carry, so nothing of what stands is cut here.
+  while (end_ - pos_ < line.size()) {
+    if (ended_) return false;
+    refill();
+  }
+  if (!same_bytes(buffer_.get() + pos_, line.data(), line.size())) return false;
+  pos_ += line.size();
+  return true;
 }
 
 SnapshotReader::Item SnapshotReader::next() {
-  listing::LineBuffer line(buffers_->line);
-  const listing::detail::ChannelView channel{buffers_->piece, buffers_->marks, channel_,
-                                             line_length_};
   for (;;) {
-    if (!listing::detail::read_channel_line(line, false, channel, [this] { refill(); })) {
+    const std::uint8_t* line = nullptr;
+    std::size_t length = 0;
+    if (!next_line(line, length)) {
       text_ = {};
       return Item::End;
     }
-    std::uint16_t length = line_length_;
-    switch (listing::classify_line(line, length, false)) {
+    switch (listing::kind_of(line, length)) {
       case listing::LineKind::Skip:
         continue;
       case listing::LineKind::LocationHeader:
         text_ = length > listing::LocationColumn
-                    ? std::span<const std::uint8_t>(line).subspan(listing::LocationColumn,
-                                                                  length - listing::LocationColumn)
+                    ? std::span<const std::uint8_t>(line + listing::LocationColumn,
+                                                    length - listing::LocationColumn)
                     : std::span<const std::uint8_t>();
         return Item::Location;
       case listing::LineKind::FileEntry:
-        text_ = std::span<const std::uint8_t>(line).first(length);
-        return Item::File;
+        break;
     }
+    // A reference's line is in its compacted form already.
+    if (listing::detail::in_reference_form(line, length)) {
+      text_ = std::span<const std::uint8_t>(line, length);
+      return Item::File;
+    }
+    std::memcpy(compacted_.data(), line, length);
+    text_ = std::span<const std::uint8_t>(compacted_)
+                .first(listing::compact_entry(compacted_, length, false));
+    return Item::File;
   }
 }
 

@@ -1,6 +1,11 @@
 // A listing or reference file read from a host descriptor, one location header or file line at
-// a time, through the listing layer's line readers and line rules: a listing's file lines come
-// out compacted, so a listing and a reference of the same tree give the same lines.
+// a time, by the listing layer's line rules: a listing's file lines come out compacted, so a
+// listing and a reference of the same tree give the same lines.
+//
+// It reads large blocks and walks their lines where they stand: a line is copied only when it
+// must be rewritten (a listing's entry compacted) or when it runs over the end of a block. A
+// line reads as the comparison's readers take it: its text up to the first CR, zero byte or LF,
+// at most 298 bytes of it; a last line without LF is dropped.
 #pragma once
 
 #include <array>
@@ -9,8 +14,6 @@
 #include <memory>
 #include <span>
 
-#include "bytes/byte_marks.h"
-#include "data_area/file_state.h"
 #include "data_area/line_buffer.h"
 
 namespace commands {
@@ -24,31 +27,46 @@ class SnapshotReader {
  public:
   enum class Item : std::uint8_t { Location, File, End };
 
-  // Reads `fd` from where it stands; the descriptor stays the caller's.
-  explicit SnapshotReader(int fd);
+  // The bytes read at a time.
+  static constexpr std::size_t BlockBytes = 256 * 1024;
+
+  // Reads `fd` from where it stands; the descriptor stays the caller's. A smaller block only
+  // serves to try the lines that run over a block's end.
+  explicit SnapshotReader(int fd, std::size_t block_bytes = BlockBytes);
 
   // The next location header or file line; skipped lines are passed over. Throws ReadFailure.
   Item next();
 
   // After Location: the Location (from column 13, without its end byte; empty for a short
-  // header). After File: the compacted line's text.
+  // header). After File: the compacted line's text. Good until the next call.
   std::span<const std::uint8_t> text() const { return text_; }
+  // After File: the line as it stands in the file, its end bytes and LF included; empty for a
+  // line longer than a block's carry, which the reader did not hold whole. Good until the next
+  // call.
+  std::span<const std::uint8_t> as_read() const { return as_read_; }
+
+  // Passes over the next line when its bytes are those of `line` (a line as_read gave, of this
+  // or another file): the same line, without reading it again. Throws ReadFailure.
+  bool skip_same(std::span<const std::uint8_t> line);
 
  private:
+  // The next line: `line` its first byte, `text` the length of its text (up to its first CR,
+  // zero byte or LF, at most the 298 bytes a reader takes). False at the end of the file.
+  bool next_line(const std::uint8_t*& line, std::size_t& text);
   void refill();
 
-  // The marks and the buffer are large: kept off the stack.
-  struct Buffers {
-    std::array<std::uint8_t, bytes::ByteMarks::MaxBytes> piece{};
-    bytes::ByteMarks marks;
-    std::array<std::uint8_t, data_area::LineBufferBytes> line{};
-  };
-
   int fd_;
-  std::unique_ptr<Buffers> buffers_;
-  data_area::ReadChannel channel_;  // its position in the piece; no handle of the virtual DOS
-  std::uint16_t line_length_ = 0;
+  std::size_t block_bytes_;
+  // The start of a line carried over from the last block, the block, and behind it bytes
+  // that the line rules may look at past a short line's end (never taken for its text).
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool cut_ = false;  // the line begun was cut at the last refill
+  std::array<std::uint8_t, data_area::LineBufferBytes> compacted_{};
   std::span<const std::uint8_t> text_;
+  std::span<const std::uint8_t> as_read_;
 };
 
 }  // namespace commands

@@ -6,6 +6,7 @@
 #include "commands/no_keys.h"
 #include "compare/compare_commands.h"
 #include "compare/reported_item.h"
+#include "compare/result_lines.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
 #include "data_area/start_up.h"
@@ -29,7 +30,9 @@ bool store_name(std::span<std::uint8_t> field, std::string_view name) {
 // current directory, a clean screen. None when the memory cannot be had.
 std::unique_ptr<data_area::Driftdet> started(pc::Pc& pc, const ItemHook& items) {
   auto dd = std::make_unique<data_area::Driftdet>(
-      pc, data_area::Hooks{.capture_page = report::capture_page, .reported_item = items});
+      pc, data_area::Hooks{.capture_page = report::capture_page,
+                           .draw_page = compare::draw_recorded_page,
+                           .reported_item = items});
   if (!data_area::prepare(*dd)) return nullptr;
   dd->pc.video.set_video_mode(dd->saved_video_mode);
   return dd;
@@ -69,6 +72,8 @@ ComparisonResult compare_unattended(pc::Pc& pc, const ComparisonOrder& order,
     return {};
   }
   dd->report_switch = !order.report.empty();
+  // Nobody reads this screen: the report or the items take the results.
+  run.screen_unread = !order.drawn && (dd->report_switch || items);
   run.refuse_out_of_order = true;
   // A run that ends returns to the menu with SummaryPending on; then, as the run summary
   // does, the last page goes into the report and the report onto the disk.

@@ -35,6 +35,9 @@ struct ComparisonOrder {
   // Names the virtual DOS opens (older, newer) and creates (report, at most 119 characters;
   // empty: no report).
   std::string_view older, newer, report;
+  // Result lines drawn on the screen and the report captured from it, as the menu does it.
+  // Otherwise they are drawn only where the report's capture needs the screen: the same bytes.
+  bool drawn = false;
 };
 
 struct Counts {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "listing/snapshot_name.h"
+#include "pc/host_path_parts.h"
 #include "pc/write_all.h"
 
 namespace commands {
@@ -12,9 +13,8 @@ std::optional<pc::ReplacingFile> create_output(const Context& context, const std
                                                std::span<const ReadFile> reading,
                                                std::optional<Trouble>& trouble) {
   const std::string path = host_path(context, given);
-  const auto slash = path.find_last_of('/');
-  const std::string name = path.substr(slash + 1);
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = pc::base_of(path);
+  const std::string folder = pc::folder_of(path);
   // An output under a snapshot's name would be offered as a snapshot, or replace one.
   if (listing::is_snapshot_name(name)) {
     trouble = Trouble{given,

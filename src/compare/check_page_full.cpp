@@ -11,7 +11,10 @@ using namespace console::literals;
 
 void check_page_full(data_area::Driftdet& dd) {
   console::Console& c = dd.console;
-  if (c.screen_cursor().row < PageFullRow) return;
+  const data_area::CompareRun& run = dd.command.run;
+  // A recorded page counts its rows as the ScreenCursor would move over them.
+  const int row = run.screen_unread ? run.page.row : c.screen_cursor().row;
+  if (row < PageFullRow) return;
   if (dd.report_switch || dd.hooks.reported_item) {
     // The headings are not repeated: the report reads on without a break.
     if (dd.report_switch) dd.hooks.capture_page(dd);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "bytes/chunk.h"
+#include "bytes/line_ends.h"
 #include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
@@ -38,6 +40,41 @@ void store_line(data_area::Driftdet& dd) {
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
   dd.lookup_index.invalidate();
+}
+
+// The line at SearchPos into the table from where it stands in SearchBuffer, when it is a short
+// file line in reference form without a CR or zero byte in its text: the very bytes reading it
+// into LineBuffer and classifying it would store. False, with nothing done, for any other line.
+bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
+  constexpr std::size_t Window = 64;  // the text and every byte the tests of its form look at
+  const std::size_t at = dd.files.search.pos;
+  if (at + Window > dd.search_buffer.size()) return false;
+  const std::size_t lf = listing::next_lf(dd.search_marks, at, end);
+  if (lf == end || lf - at >= Window) return false;
+  const std::uint8_t* text = dd.search_buffer.data() + at;
+  const std::size_t length = lf > at && text[lf - at - 1] == bytes::Cr ? lf - at - 1 : lf - at;
+  if ((dd.search_marks.ends_from(at) & ((std::uint64_t{1} << length) - 1)) != 0) return false;
+  if (listing::kind_of(text, length) != listing::LineKind::FileEntry ||
+      !listing::detail::in_reference_form(text, length)) {
+    return false;
+  }
+  data_area::CompareRun& run = dd.command.run;
+  if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) table_overflow(dd);
+  const std::span<std::uint8_t> table = dd.location_table.bytes();
+  if (table.size() - run.table_end >= Window) {
+    // The whole window in four moves; what lands behind the line is free room.
+    for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
+      bytes::Chunk(text + part).store(table.data() + run.table_end + part);
+    }
+  } else {
+    std::memcpy(table.data() + run.table_end, text, length);
+  }
+  table[run.table_end + length] = 0;
+  run.table_end += static_cast<std::uint32_t>(length + 1);
+  run.table_filled = true;
+  dd.lookup_index.invalidate();
+  dd.files.search.pos = static_cast<std::uint16_t>(lf + 1);
+  return true;
 }
 
 // Where the first location header from SearchPos on starts in the piece in SearchBuffer, when
@@ -143,6 +180,7 @@ void load_deferred_lines(data_area::Driftdet& dd) {
   dd.files.search.pos = block.begin;
   // Every line up to the next header stands whole in the piece: nothing is read again.
   while (dd.files.search.pos < block.end) {
+    if (store_line_in_place(dd, block.end)) continue;
     listing::read_searched_line(dd);
     if (listing::classify_line(dd.line_buffer, dd.files.line_length, false) ==
         listing::LineKind::FileEntry) {

@@ -1,7 +1,10 @@
 #include "compare/result_lines.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
+#include "bytes/grouped_number.h"
 #include "compare/check_page_full.h"
 #include "compare/reported_item.h"
 #include "compare/size_difference.h"
@@ -57,6 +60,110 @@ void hand_on_file(const data_area::Driftdet& dd, const ChangedSizes& sizes) {
   dd.hooks.reported_item(item);
 }
 
+// "Old LOC " and " bytes dif.", which the page flow draws around a location and a difference.
+constexpr std::string_view OldLocText = "Old LOC ";
+constexpr std::string_view DifferenceEnd = " bytes dif.";
+
+using data_area::ResultLineKind;
+
+// One result line as it is drawn, its texts up to their zero byte: a location, or a file line
+// (with the digits of its size difference when it changed).
+struct ResultLine {
+  ResultLineKind kind;
+  std::span<const std::uint8_t> text;
+  std::span<const std::uint8_t> difference{};
+};
+
+std::uint8_t first_attribute(ResultLineKind kind) {
+  switch (kind) {
+    case ResultLineKind::AbsentLocation:
+    case ResultLineKind::LocationAgain:
+      return data_area::LocationAttribute;
+    case ResultLineKind::OldLoc:
+      return data_area::OldLocAttribute;
+    case ResultLineKind::File:
+      return FileAttribute;
+    case ResultLineKind::Changed:
+      break;
+  }
+  return ChangedAttribute;
+}
+
+// From column 0 of the ScreenCursor's row; ends at column 0 of the row below the line.
+void draw_line(console::Console& c, const ResultLine& line) {
+  c.set_text_attribute(first_attribute(line.kind));
+  switch (line.kind) {
+    case ResultLineKind::AbsentLocation:
+      c.print_inline("{KEEP}"_text);
+      c.print_glyphs(line.text);
+      c.print_inline("{A0E}{NL}{KEEP}"_text);
+      return;
+    case ResultLineKind::LocationAgain:
+    case ResultLineKind::OldLoc:
+      if (line.kind == ResultLineKind::OldLoc) c.print_inline("Old LOC {KEEP}"_text);
+      c.print_glyphs(line.text);
+      c.print_inline("{NL}{A0E}{KEEP}"_text);
+      return;
+    case ResultLineKind::File:
+    case ResultLineKind::Changed:
+      c.print_glyphs(line.text);
+      if (line.kind == ResultLineKind::Changed) print_size_difference(c, line.difference);
+      c.print_inline("{A0E}{NL}{KEEP}"_text);
+      return;
+  }
+}
+
+void append(std::vector<std::uint8_t>& cells, std::span<const std::uint8_t> bytes) {
+  cells.insert(cells.end(), bytes.begin(), bytes.end());
+}
+void append(std::vector<std::uint8_t>& cells, std::string_view text) {
+  cells.insert(cells.end(), text.begin(), text.end());
+}
+
+// The line's cells into the page, and the rows it takes counted as drawing it moves the
+// ScreenCursor on: a row for every full 80 cells, and the row it ends in.
+void record_line(data_area::ResultPage& page, const ResultLine& line) {
+  data_area::RecordedLine recorded{.kind = line.kind,
+                                   .attribute = first_attribute(line.kind),
+                                   .begin = static_cast<std::uint32_t>(page.cells.size())};
+  if (line.kind == ResultLineKind::OldLoc) append(page.cells, OldLocText);
+  append(page.cells, line.text);
+  if (line.kind == ResultLineKind::Changed) {
+    recorded.file_line = static_cast<std::uint16_t>(line.text.size());
+    page.cells.push_back(' ');
+    append(page.cells, line.difference);
+    append(page.cells, DifferenceEnd);
+  }
+  recorded.length = static_cast<std::uint16_t>(page.cells.size() - recorded.begin);
+  page.lines.push_back(recorded);
+  page.row = static_cast<std::uint8_t>(
+      std::min<int>(page.row + recorded.length / pc::ScreenColumns + 1, pc::ScreenRows));
+}
+
+// Onto the screen, or into the page while nobody reads the screen.
+void show_line(data_area::Driftdet& dd, const ResultLine& line) {
+  if (dd.command.run.screen_unread) {
+    record_line(dd.command.run.page, line);
+  } else {
+    draw_line(dd.console, line);
+  }
+}
+
+// The line as it was shown, from its cells.
+ResultLine recorded_line(const data_area::ResultPage& page, const data_area::RecordedLine& line) {
+  const std::span<const std::uint8_t> cells = page.cells_of(line);
+  switch (line.kind) {
+    case ResultLineKind::OldLoc:
+      return {line.kind, cells.subspan(OldLocText.size())};
+    case ResultLineKind::Changed: {
+      const std::size_t digits = cells.size() - line.file_line - 1 - DifferenceEnd.size();
+      return {line.kind, cells.first(line.file_line), cells.subspan(line.file_line + 1, digits)};
+    }
+    default:
+      return {line.kind, cells};
+  }
+}
+
 }  // namespace
 
 void report_absent_location(data_area::Driftdet& dd) {
@@ -65,16 +172,12 @@ void report_absent_location(data_area::Driftdet& dd) {
   ++run.location_count;
   if (dd.hooks.reported_item) hand_on_location(dd);
   run.location_shown = true;
-  dd.console.set_text_attribute(data_area::LocationAttribute);
-  dd.console.print_inline("{KEEP}"_text);
-  dd.console.print_glyphs(run.scanned_location);
-  dd.console.print_inline("{A0E}{NL}{KEEP}"_text);
+  show_line(dd, {ResultLineKind::AbsentLocation, up_to_zero(run.scanned_location)});
   check_page_full(dd);
 }
 
 void report_file_line(data_area::Driftdet& dd) {
   data_area::CompareRun& run = dd.command.run;
-  console::Console& c = dd.console;
   const bool changed_mode = run.compare_mode == data_area::CompareMode::Changed;
   if (run.location_absent) {
     if (changed_mode) return;
@@ -82,9 +185,7 @@ void report_file_line(data_area::Driftdet& dd) {
     if (!run.location_shown) {
       // After a page break: the heading again, not counted again.
       run.location_shown = true;
-      c.set_text_attribute(data_area::LocationAttribute);
-      c.print_glyphs(run.scanned_location);
-      c.print_inline("{NL}{A0E}{KEEP}"_text);
+      show_line(dd, {ResultLineKind::LocationAgain, up_to_zero(run.scanned_location)});
     }
   } else {
     if (!changed_mode && run.name_matched) {
@@ -94,27 +195,31 @@ void report_file_line(data_area::Driftdet& dd) {
     if (changed_mode && !run.name_matched) return;  // a new file is no changed file
     if (!run.old_loc_shown) {
       run.old_loc_shown = true;
-      c.set_text_attribute(data_area::OldLocAttribute);
-      c.print_inline("Old LOC {KEEP}"_text);
-      c.print_glyphs(run.scanned_location);
-      c.print_inline("{NL}{A0E}{KEEP}"_text);
+      show_line(dd, {ResultLineKind::OldLoc, up_to_zero(run.scanned_location)});
     }
   }
   // The sizes of a changed file, read once for the item and the printed difference.
   const ChangedSizes sizes = changed_mode ? changed_sizes(dd) : ChangedSizes{};
   if (dd.hooks.reported_item) hand_on_file(dd, sizes);
+  const std::span<const std::uint8_t> line = up_to_zero(dd.line_buffer);
   if (changed_mode) {
     run.name_matched = false;
     ++run.changed_count;
-    c.set_text_attribute(ChangedAttribute);
+    const bytes::GroupedNumber difference = size_difference_text(sizes);
+    show_line(dd,
+              {ResultLineKind::Changed, line, std::span(difference.text).first(difference.size)});
   } else {
     ++run.file_count;
-    c.set_text_attribute(FileAttribute);
+    show_line(dd, {ResultLineKind::File, line});
   }
-  c.print_glyphs(dd.line_buffer);
-  if (changed_mode) print_size_difference(dd.console, sizes);
-  c.print_inline("{A0E}{NL}{KEEP}"_text);
   check_page_full(dd);
+}
+
+void draw_recorded_page(data_area::Driftdet& dd) {
+  const data_area::ResultPage& page = dd.command.run.page;
+  for (const data_area::RecordedLine& line : page.lines) {
+    draw_line(dd.console, recorded_line(page, line));
+  }
 }
 
 }  // namespace compare

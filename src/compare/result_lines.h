@@ -15,4 +15,8 @@ void report_absent_location(data_area::Driftdet& dd);
 // page does not show it yet; counted.
 void report_file_line(data_area::Driftdet& dd);
 
+// The result lines a run whose screen nobody reads recorded in CompareRun::page, drawn onto
+// the page's fresh screen as they would have been drawn one by one.
+void draw_recorded_page(data_area::Driftdet& dd);
+
 }  // namespace compare

@@ -11,11 +11,6 @@ namespace {
 using namespace console::literals;
 }
 
-void print_grouped_number(console::Console& console, std::uint64_t value) {
-  const bytes::GroupedNumber number = bytes::grouped_number(value);
-  console.print_glyphs(number.text);
-}
-
 ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
   const data_area::CompareRun& run = dd.command.run;
   const std::uint64_t scanned = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
@@ -29,11 +24,15 @@ ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
   return {scanned, parse_size(std::span(copy).subspan(SizeColumn))};
 }
 
-void print_size_difference(console::Console& c, const ChangedSizes& sizes) {
+bytes::GroupedNumber size_difference_text(const ChangedSizes& sizes) {
+  const auto [newer, older] = sizes;
+  return bytes::grouped_number(newer >= older ? newer - older : older - newer);
+}
+
+void print_size_difference(console::Console& c, std::span<const std::uint8_t> digits) {
   c.put_char(' ');  // still in the colour of the line
   c.set_text_attribute(0x07);
-  const auto [newer, older] = sizes;
-  print_grouped_number(c, newer >= older ? newer - older : older - newer);
+  c.print_glyphs(digits);
   c.print_inline(" bytes dif.{KEEP}"_text);
 }
 

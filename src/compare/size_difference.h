@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "bytes/grouped_number.h"
+
 namespace data_area {
 struct Driftdet;
 }
@@ -25,11 +27,11 @@ struct ChangedSizes {
 };
 ChangedSizes changed_sizes(const data_area::Driftdet& dd);
 
-// Prints the grouped value in the current colour, each character a cell as put_char writes it.
-void print_grouped_number(console::Console& console, std::uint64_t value);
+// The absolute difference of the two sizes, grouped by threes.
+bytes::GroupedNumber size_difference_text(const ChangedSizes& sizes);
 
-// After a changed line printed in light magenta: a blank, then in light grey the absolute
-// difference of the two sizes, and " bytes dif.". Leaves the TextAttribute at 07h.
-void print_size_difference(console::Console& console, const ChangedSizes& sizes);
+// After a changed line printed in light magenta: a blank, then in light grey the digits of the
+// difference (size_difference_text), and " bytes dif.". Leaves the TextAttribute at 07h.
+void print_size_difference(console::Console& console, std::span<const std::uint8_t> digits);
 
 }  // namespace compare

@@ -8,12 +8,10 @@ namespace {
 constexpr std::size_t MinDigits = 4;
 constexpr std::size_t MaxDigits = 6;
 constexpr char32_t LastCodePoint = 0x10FFFF;
-// The low surrogates DC80h..DCFFh stand for the bytes 80h..FFh, as in the host's own way of
-// carrying undecodable names (Python's surrogateescape); other surrogates are no characters.
 constexpr char32_t SurrogateFirst = 0xD800;
 constexpr char32_t SurrogateLast = 0xDFFF;
-constexpr char32_t RawByteFirst = 0xDC80;
-constexpr char32_t RawByteLast = 0xDCFF;
+constexpr char32_t RawByteFirst = RawByteBase + 0x80;
+constexpr char32_t RawByteLast = RawByteBase + 0xFF;
 
 int hex_digit(std::uint8_t byte) {
   if (byte >= '0' && byte <= '9') return byte - '0';
@@ -36,7 +34,7 @@ bool escaped_char(std::span<const std::uint8_t> text, ListingChar& result) {
   if (value > LastCodePoint) return false;
   if (value >= SurrogateFirst && value <= SurrogateLast) {
     if (value < RawByteFirst || value > RawByteLast) return false;
-    result = {value - 0xDC00, true, 4 + digits};
+    result = {value - RawByteBase, true, 4 + digits};
     return true;
   }
   result = {value, false, 4 + digits};

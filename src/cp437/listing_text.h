@@ -6,8 +6,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace cp437 {
+
+// How a character the code page lacks is written: EscapeStart, four to six upper-case hex
+// digits, '}'. A byte of a name that is not UTF-8 is the low surrogate RawByteBase + byte
+// (DC80h..DCFFh), as the host's own way of carrying undecodable names (Python's
+// surrogateescape) has it; other surrogates are no characters.
+inline constexpr std::string_view EscapeStart = "{U+";
+inline constexpr char32_t RawByteBase = 0xDC00;
 
 struct ListingChar {
   // The character; for a raw byte, the byte's value (80h..FFh).

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data_area/result_page.h"
+
 namespace data_area {
 
 // New is the zero value, so a cleared CommandState compares New; the create-reference
@@ -64,8 +66,13 @@ struct CompareRun {
   // keep the merge as it is.
   bool refuse_out_of_order = false;
   OutOfOrder out_of_order = OutOfOrder::None;  // what ended the run
-  LocationText disordered_location{};          // the location that came too late
-  LocationText disordered_after{};             // the one it came after
+
+  // Set by a caller that reads no screen: the result lines go into `page` instead of onto the
+  // screen, and the report takes them from there. The menu's runs draw every line.
+  bool screen_unread = false;
+  ResultPage page;
+  LocationText disordered_location{};  // the location that came too late
+  LocationText disordered_after{};     // the one it came after
 
   // Counted in full: a run can find more than 65,535 of each.
   std::uint32_t location_count = 0;

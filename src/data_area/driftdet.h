@@ -42,6 +42,9 @@ struct Hooks {
   // The report writer: a full result page into the report (the page flow, with the
   // ReportSwitch on).
   void (*capture_page)(Driftdet& dd);
+  // The page flow's drawing of the result lines that a run whose screen nobody reads only
+  // recorded (CompareRun::page), onto the page's fresh screen: for a capture that needs it.
+  void (*draw_page)(Driftdet& dd);
   // Whoever takes a comparison's results as data: each item the run reports, in the run's
   // order, before it is drawn. None from the menu. With it and the ReportSwitch off, a full
   // page begins afresh without asking to continue: nobody is reading the screen.

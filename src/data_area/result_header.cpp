@@ -9,7 +9,8 @@ using namespace console::literals;
 
 void show_result_header(Driftdet& dd) {
   console::Console& c = dd.console;
-  const CompareRun& run = dd.command.run;
+  CompareRun& run = dd.command.run;
+  run.page.clear();  // a recorded page begins afresh with the screen's
   c.print_inline("{A03}{CLS}Standby.....{KEEP}"_text);
   switch (run.compare_mode) {
     case CompareMode::Changed:

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t FirstResultRow = 2;
 inline constexpr std::uint8_t LocationAttribute = 0x0F;  // an absent location, bright white
 inline constexpr std::uint8_t OldLocAttribute = 0x03;    // an "Old LOC " heading, cyan
 
+// Also begins a fresh ResultPage.
 void show_result_header(Driftdet& dd);
 
 }  // namespace data_area

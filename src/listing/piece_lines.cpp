@@ -12,15 +12,6 @@ namespace listing {
 
 using bytes::Lf;
 
-std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end) {
-  for (; at < end; at += 64) {
-    if (const std::uint64_t lfs = marks.lfs_from(at); lfs != 0) {
-      return std::min(end, at + static_cast<std::size_t>(std::countr_zero(lfs)));
-    }
-  }
-  return end;
-}
-
 std::optional<PieceLine> piece_line(std::span<const std::uint8_t> piece,
                                     const bytes::ByteMarks& marks, std::size_t at,
                                     std::size_t end) {

@@ -2,6 +2,8 @@
 // and classify_line would make of each, without putting it together in LineBuffer.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,8 +20,15 @@ struct PieceLine {
 };
 
 // Where the first LF from `at` on stands among the first `end` bytes of a piece marked in
-// `marks`; `end` when there is none.
-std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end);
+// `marks`; `end` when there is none. Inline: it runs for every line a piece is walked over.
+inline std::size_t next_lf(const bytes::ByteMarks& marks, std::size_t at, std::size_t end) {
+  for (; at < end; at += 64) {
+    if (const std::uint64_t lfs = marks.lfs_from(at); lfs != 0) {
+      return std::min(end, at + static_cast<std::size_t>(std::countr_zero(lfs)));
+    }
+  }
+  return end;
+}
 
 // The line that starts at `at` of a piece marked in `marks`, whose first `end` bytes are
 // valid: nothing when its LF is not among them.

@@ -52,7 +52,7 @@ std::size_t count_lines(const std::uint8_t* table, std::size_t end) {
   std::size_t lines = 0;
   std::size_t at = 0;
   for (; at + bytes::ChunkBytes <= end; at += bytes::ChunkBytes) {
-    lines += static_cast<std::size_t>(std::popcount(bytes::Chunk(table + at).equal(0)));
+    lines += static_cast<std::size_t>(bytes::count_bits(bytes::Chunk(table + at).equal(0)));
   }
   for (; at < end; ++at) lines += table[at] == 0;
   return lines;

@@ -6,13 +6,12 @@
 
 #include <cerrno>
 
+#include "pc/host_path_parts.h"
+
 namespace pc {
 
 DirectoryLock::DirectoryLock(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
+  const std::string folder = folder_of(path);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   int locked = 0;

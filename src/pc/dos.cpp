@@ -11,6 +11,7 @@
 
 #include "pc/dos_names.h"
 #include "pc/dos_path.h"
+#include "pc/host_path_parts.h"
 #include "pc/write_all.h"
 
 namespace pc {
@@ -201,11 +202,9 @@ DosResult<Handle> Dos::create_whole(std::string_view name, Replacing replacing,
   const auto h = free_handle();
   if (!h) return Result::failure(failed(DosCall::Create, name, dos_error::TooManyOpenFiles));
   if (!leftovers.empty()) {
-    const auto slash = path->find_last_of('/');
-    remove_stale_temporaries(
-        slash == 0 ? "/" : path->substr(0, slash), [&](std::string_view final_name) {
-          return is_valid_83_name(final_name) && matches_pattern(leftovers, upper_case(final_name));
-        });
+    remove_stale_temporaries(folder_of(*path), [&](std::string_view final_name) {
+      return is_valid_83_name(final_name) && matches_pattern(leftovers, upper_case(final_name));
+    });
   }
   ReplacingFile file = ReplacingFile::create(*path, replacing, not_one_of);
   if (file.fd() < 0) {

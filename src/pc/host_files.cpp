@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "pc/dos_result.h"
+#include "pc/host_path_parts.h"
 
 namespace pc {
 namespace {
@@ -24,12 +25,6 @@ std::uint16_t error_from_errno(int error) {
     default:
       return dos_error::AccessDenied;
   }
-}
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 HostFile refuse(int fd, std::uint16_t error) {

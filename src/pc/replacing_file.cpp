@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "pc/dos_result.h"
+#include "pc/host_path_parts.h"
 
 namespace pc {
 namespace {
@@ -27,17 +28,6 @@ constexpr std::string_view Alphabet =
 
 bool is_letter_or_digit(char c) {
   return Alphabet.find(c) != std::string_view::npos;
-}
-
-std::string folder_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string random_letters() {

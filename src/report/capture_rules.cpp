@@ -1,6 +1,7 @@
 #include "report/capture_rules.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace report {
@@ -76,7 +77,8 @@ ScreenLine screen_line_at(Screen screen, const console::RowsRunOn& run_on, int r
 }
 
 // A changed file line of a Changed run: its text ends in " bytes dif.".
-bool is_changed_file_line(const ScreenLine& line) {
+template <class Line>
+bool is_changed_file_line(const Line& line) {
   const int length = line.text_length();
   const int tail = static_cast<int>(ChangedLineEnd.size());
   if (length < tail) return false;
@@ -86,37 +88,78 @@ bool is_changed_file_line(const ScreenLine& line) {
   return true;
 }
 
-// A location line (an absent location, or an "Old LOC " heading): the whole location, blanks
-// and all, over every row it runs on into. The first blank after the drive's colon would
-// give C:\srv\My Documents and C:\srv\My Music the one heading C:\srv\My.
-bool is_location_line(Screen screen, int row, bool changed_run) {
-  const std::uint8_t attribute = attribute_at(screen, row, 0);
+// A location line (an absent location, or an "Old LOC " heading), told by the colour of its
+// first cell: the whole location, blanks and all, over every row it runs on into. The first
+// blank after the drive's colon would give C:\srv\My Documents and C:\srv\My Music the one
+// heading C:\srv\My.
+bool is_location_line(std::uint8_t attribute, bool changed_run) {
   return attribute == data_area::OldLocAttribute ||
          (!changed_run && attribute == data_area::LocationAttribute);
 }
 
 // Everything before the line's final full stop, which ends its text.
-void capture_changed_file_line(const ScreenLine& line, Output& out) {
+template <class Line>
+void capture_changed_file_line(const Line& line, Output& out) {
   out.append_cells(line, line.text_length() - 1);
 }
 
-// One report line by the capture steps, from column 0 of `row`: it ends where its end mark
-// follows a colon, or runs on into the next row. Gives the row it ended in (past row 24 when
-// it found no end mark).
+// Where the capture steps end a line, fed its characters in order: the first blank after a
+// colon; in a Changed run the first full stop after one, unless a backslash made the blank the
+// end mark again.
+class EndMark {
+ public:
+  explicit EndMark(bool changed_run)
+      : changed_run_(changed_run), end_mark_(changed_run ? FullStop : Blank) {}
+  bool ends_at(std::uint8_t character) {
+    if (character == Colon) colon_seen_ = true;
+    if (changed_run_ && character == Backslash) end_mark_ = Blank;
+    return colon_seen_ && character == end_mark_;
+  }
+
+ private:
+  bool changed_run_;
+  std::uint8_t end_mark_;
+  bool colon_seen_ = false;
+};
+
+// One report line by the capture steps, from column 0 of `row`: it ends at its end mark, or
+// runs on into the next row. Gives the row it ended in (past row 24 when it found no end mark).
 int capture_by_end_mark(Screen screen, int row, bool changed_run, Output& out) {
-  bool colon_seen = false;
-  std::uint8_t end_mark = changed_run ? FullStop : Blank;
+  EndMark mark(changed_run);
   for (; row <= LastScreenRow; ++row) {
     for (int column = 0; column < pc::ScreenColumns; ++column) {
       const std::uint8_t character = char_at(screen, row, column);
-      if (character == Colon) colon_seen = true;
-      if (changed_run && character == Backslash) end_mark = Blank;
       // The end mark itself is not written; the rest of the row is skipped.
-      if (colon_seen && character == end_mark) return row;
+      if (mark.ends_at(character)) return row;
       out.append(character);
     }
   }
   return row;
+}
+
+// The cells of a recorded result line, as a ScreenLine gives those of a drawn one: on the
+// screen the line's last row is blank behind them.
+struct CellsLine {
+  std::span<const std::uint8_t> text;
+
+  std::uint8_t at(int cell) const { return text[static_cast<std::size_t>(cell)]; }
+  int text_length() const {
+    int length = static_cast<int>(text.size());
+    while (length > 0 && at(length - 1) == Blank) --length;
+    return length;
+  }
+};
+
+// How many cells of a recorded line the capture steps take before its end mark; none when the
+// mark lies beyond the line's rows. The first cell behind the text is a blank.
+std::optional<int> end_mark_length(const CellsLine& line, bool changed_run) {
+  EndMark mark(changed_run);
+  const int length = static_cast<int>(line.text.size());
+  for (int cell = 0; cell < length; ++cell) {
+    if (mark.ends_at(line.at(cell))) return cell;
+  }
+  if (mark.ends_at(Blank)) return length;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -128,7 +171,7 @@ std::size_t capture_result_rows(Screen screen, const console::RowsRunOn& run_on,
   while (row <= LastScreenRow && char_at(screen, row, 0) != Blank) {
     const ScreenLine line = screen_line_at(screen, run_on, row);
     int ended_in = line.last;
-    if (is_location_line(screen, row, changed_run)) {
+    if (is_location_line(attribute_at(screen, row, 0), changed_run)) {
       out.append_cells(line, line.text_length());
     } else if (changed_run && is_changed_file_line(line)) {
       capture_changed_file_line(line, out);
@@ -141,6 +184,33 @@ std::size_t capture_result_rows(Screen screen, const console::RowsRunOn& run_on,
     // empty are no result lines of their own.
     row = ended_in + 1;
     while (row <= LastScreenRow && run_on[static_cast<std::size_t>(row - 1)]) ++row;
+  }
+  return out.fill();
+}
+
+std::optional<std::size_t> capture_recorded_lines(const data_area::ResultPage& page,
+                                                  bool changed_run,
+                                                  std::span<std::uint8_t> out_bytes) {
+  Output out(out_bytes);
+  int row = FirstResultRow;
+  for (const data_area::RecordedLine& recorded : page.lines) {
+    const CellsLine line{page.cells_of(recorded)};
+    // The row the line's new line starts from: on row 24 it would scroll the page.
+    const int last_row = row + static_cast<int>(line.text.size()) / pc::ScreenColumns;
+    if (last_row >= LastScreenRow) return std::nullopt;
+    // A row that begins with a blank ends the capture of the page.
+    if (line.text.empty() || line.at(0) == Blank) return std::nullopt;
+    if (is_location_line(recorded.attribute, changed_run)) {
+      out.append_cells(line, line.text_length());
+    } else if (changed_run && is_changed_file_line(line)) {
+      capture_changed_file_line(line, out);
+    } else {
+      const std::optional<int> length = end_mark_length(line, changed_run);
+      if (!length) return std::nullopt;  // it would take in the lines below
+      out.append_cells(line, *length);
+    }
+    out.end_line();
+    row = last_row + 1;
   }
   return out.fill();
 }

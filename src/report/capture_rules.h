@@ -12,10 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "console/console.h"
 #include "data_area/result_header.h"
+#include "data_area/result_page.h"
 #include "pc/types.h"
 
 namespace report {
@@ -38,5 +40,13 @@ inline constexpr std::size_t PageCaptureMax =
 std::size_t capture_result_rows(std::span<const std::uint8_t, pc::ScreenBytes> screen,
                                 const console::RowsRunOn& run_on, bool changed_run,
                                 std::span<std::uint8_t> out);
+
+// The report lines of the result lines recorded in `page` (drawn from row 2, column 0, each
+// from the row below the one before), as capture_result_rows takes them from the page once it
+// is drawn; appended to `out` as there. None when the cells alone do not tell them: a line that
+// begins with a blank (which ends the capture), a line whose end mark lies beyond its own rows,
+// a line that reaches row 24 (or would scroll the screen).
+std::optional<std::size_t> capture_recorded_lines(const data_area::ResultPage& page,
+                                                  bool changed_run, std::span<std::uint8_t> out);
 
 }  // namespace report

@@ -75,10 +75,10 @@ bool FileHasher::finish(DigestText& text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> sum{};
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(context_, sum.data(), &length) != 1 ||
-      length < scan_names::DigestDigits / 2) {
+      length < cp437::DigestDigits / 2) {
     return false;
   }
-  for (std::size_t i = 0; i < scan_names::DigestDigits / 2; ++i) {
+  for (std::size_t i = 0; i < cp437::DigestDigits / 2; ++i) {
     text[2 * i] = Hex[sum[i] >> 4];
     text[2 * i + 1] = Hex[sum[i] & 0xF];
   }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 
 // OpenSSL's digest types, declared here so that users of this header need not include OpenSSL.
 struct evp_md_st;
@@ -21,7 +21,7 @@ struct evp_md_ctx_st;
 
 namespace scan_digest {
 
-using DigestText = std::array<char, scan_names::DigestDigits>;
+using DigestText = std::array<char, cp437::DigestDigits>;
 
 // What the listing recorded of a regular file or a symbolic link.
 struct ListedFile {

@@ -6,7 +6,7 @@
 #include "bytes/grouped_number.h"
 #include "bytes/line_ends.h"
 #include "scan_names/cp437.h"
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 
 namespace scan_listing {
 namespace {
@@ -132,11 +132,11 @@ void append_digested_file_line(std::string& out, const scan_names::ShortKey& key
   append_file_start(out, key, size, stamp);
   static_assert(TimeEnd + 1 == DigestColumn);
   out.push_back(' ');
-  out.append(digest.substr(0, scan_names::DigestDigits));
+  out.append(digest.substr(0, cp437::DigestDigits));
   append_field(out, attributes);
   append_long_name(out, start, long_name,
-                   MaxLineLength - (scan_names::DigestDigits -
-                                    std::min(digest.size(), scan_names::DigestDigits)));
+                   MaxLineLength - (cp437::DigestDigits -
+                                    std::min(digest.size(), cp437::DigestDigits)));
   out.append(CrLf);
 }
 

@@ -13,7 +13,7 @@
 
 #include "scan_listing/listing_file.h"
 #include "scan_listing/listing_lines.h"
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 #include "scan_names/snapshot_names.h"
 
 namespace scan_listing {
@@ -106,8 +106,8 @@ std::string_view long_name_of(std::string_view line) {
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
   };
   // A digest, or "-" where a file had none; then the attributes.
-  skip_field([](std::string_view t) { return scan_names::is_digest_field(t) || t == "-"; });
-  skip_field(scan_names::is_attributes_field);
+  skip_field([](std::string_view t) { return cp437::is_digest_field(t) || t == "-"; });
+  skip_field(cp437::is_attributes_field);
   return rest;
 }
 

@@ -3,23 +3,22 @@
 #include <cstdint>
 
 #include "cp437/cp437.h"
-#include "scan_names/line_fields.h"
+#include "cp437/listing_text.h"
+#include "cp437/listing_fields.h"
 
 namespace scan_names {
 namespace {
 
-constexpr std::string_view EscapeStart = "{U+";
-
 void append_escape(std::string& out, char32_t code_point) {
   static constexpr char Hex[] = "0123456789ABCDEF";
-  out.append(EscapeStart);
+  out.append(cp437::EscapeStart);
   int shift = code_point > 0xFFFFF ? 20 : code_point > 0xFFFF ? 16 : 12;
   for (; shift >= 0; shift -= 4) out.push_back(Hex[(code_point >> shift) & 0xF]);
   out.push_back('}');
 }
 
 bool looks_like_a_field(std::string_view word) {
-  return word == "-" || is_digest_field(word) || is_attributes_field(word);
+  return word == "-" || cp437::is_digest_field(word) || cp437::is_attributes_field(word);
 }
 
 }  // namespace
@@ -31,7 +30,7 @@ void append_cp437(std::string& out, std::string_view name) {
     if (b < 0x80) {
       if (b < 0x20 || b == 0x7F) {
         out.push_back(UnsafeByte);
-      } else if (b == '\\' || (b == '{' && name.substr(i).starts_with(EscapeStart))) {
+      } else if (b == '\\' || (b == '{' && name.substr(i).starts_with(cp437::EscapeStart))) {
         append_escape(out, b);
       } else {
         out.push_back(static_cast<char>(b));
@@ -41,7 +40,7 @@ void append_cp437(std::string& out, std::string_view name) {
     }
     const cp437::Utf8Char c = cp437::decode_utf8(name.substr(i));
     if (c.status != cp437::Utf8Status::Valid) {
-      append_escape(out, 0xDC00 + b);
+      append_escape(out, cp437::RawByteBase + b);
     } else if (const auto byte = cp437::high_byte(c.code_point)) {
       out.push_back(static_cast<char>(*byte));
     } else {
@@ -70,7 +69,7 @@ void cut_line(std::string& line, std::size_t start, std::size_t length) {
   // cut starts the only form the cut can break.
   const std::size_t brace = line.rfind('{', end - 1);
   const bool broken = brace != std::string::npos && brace >= start &&
-                      line.compare(brace, EscapeStart.size(), EscapeStart) == 0 &&
+                      line.compare(brace, cp437::EscapeStart.size(), cp437::EscapeStart) == 0 &&
                       line.find('}', brace) >= end;
   line.resize(broken ? brace : end);
 }

@@ -120,7 +120,7 @@ void DigestQueue::drain(bool everything) {
       out.push_back('-');
       on_fault_(job.directory->path_of(job.name), job.outcome);
     }
-    written_ = at + scan_names::DigestDigits;
+    written_ = at + cp437::DigestDigits;
     if (jobs_.size() == 1 || jobs_[1].directory != job.directory) --directories_;
     jobs_.pop_front();
     listing_.maybe_flush();

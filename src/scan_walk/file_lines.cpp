@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "scan_listing/listing_lines.h"
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 
 namespace scan_walk {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t DigestRoom = 17;
 constexpr std::size_t AttributesRoom = 24;
 // Stands where a file line's digest goes until the digest is made.
 constexpr std::string_view PendingDigest = "................";
-static_assert(PendingDigest.size() == scan_names::DigestDigits);
+static_assert(PendingDigest.size() == cp437::DigestDigits);
 
 }  // namespace
 

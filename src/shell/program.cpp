@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "compare/result_lines.h"
 #include "data_area/driftdet.h"
 #include "data_area/start_up.h"
 #include "report/capture_page.h"
@@ -31,7 +32,8 @@ void exit_program(data_area::Driftdet& dd) {
 
 std::unique_ptr<data_area::Driftdet> make_data_area(pc::Pc& pc) {
   return std::make_unique<data_area::Driftdet>(
-      pc, data_area::Hooks{.capture_page = report::capture_page});
+      pc, data_area::Hooks{.capture_page = report::capture_page,
+                           .draw_page = compare::draw_recorded_page});
 }
 
 int run_driftdet(pc::Pc& pc) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <random>
 
 #include "bytes/chunk.h"
@@ -25,6 +26,10 @@ void expect_masks_of_random_chunks() {
         if (memory[offset + i] == value) expected |= bytes::ChunkMask{1} << i;
       }
       ASSERT_EQ(chunk.equal(value), expected) << "value " << int{value} << " round " << round;
+      ASSERT_EQ(bytes::count_bits(expected), std::popcount(expected));
+      for (const std::uint8_t other : Values) {
+        ASSERT_EQ(chunk.equal_either(value, other), expected | chunk.equal(other));
+      }
     }
     std::array<std::uint8_t, bytes::ChunkBytes> stored{};
     chunk.store(stored.data());

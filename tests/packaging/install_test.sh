@@ -33,9 +33,12 @@ for page in driftdet.1 dirmend.1 scantree.1 driftdet-snapshot.8; do
     fail "man $program: $page"
   grep -q "^NAME" <<<"$page" || fail "man $program shows no NAME section: $page"
   grep -Eq "^ *$program +- " <<<"$page" || fail "man $program shows another page: $page"
-  # The page is also sound roff: man reports no warnings about it.
-  warnings=$(man --warnings -l "$prefix/share/man/man$section/$program.$section.gz" 2>&1 \
-             >/dev/null) || true
-  [[ -z "$warnings" ]] || fail "man $program warns: $warnings"
+  # The page is also sound roff: man reports no warnings about it, on a UTF-8 terminal and in
+  # the C locale of a bare cron job or ssh session, where groff has no glyph beyond ASCII.
+  for locale in C.UTF-8 C; do
+    warnings=$(LC_ALL=$locale man --warnings -l "$prefix/share/man/man$section/$program.$section.gz" \
+               2>&1 >/dev/null) || true
+    [[ -z "$warnings" ]] || fail "man $program warns in the $locale locale: $warnings"
+  done
 done
 echo "PASS: install and manual pages"

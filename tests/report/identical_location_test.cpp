@@ -1,8 +1,10 @@
 // Locations whose lines are the very bytes in both files are passed over whole, and the older
-// file's lines go into the table only when a scanned line is looked up. The answer must be
-// the one of reading every line: the same pair run again with the newer file's file lines in
-// the listing's layout (the date one column further on, which compacting undoes) can take
-// neither short cut and is the oracle. Report and screen (spinner included) must agree.
+// file's lines go into the table only when a scanned line is looked up, from where they stand
+// in the piece when they are in reference form. The answer must be the one of reading every
+// line: the same pair run again with one file's file lines in the listing's layout (the date
+// one column further on, which compacting undoes) can take none of the short cuts and is the
+// oracle, the newer file's and the older's in turn. Report and screen (spinner included) must
+// agree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,7 +65,8 @@ Pair make_pair() {
     const int files = l == 300 ? 900 : l * 37 % 61;
     const int change = l % 3 == 0 ? -1 : l * 13 % (files + 1);
     for (int f = 0; f < files; ++f) {
-      const std::string tail = (l + f) % 9 == 0 ? " " + std::string(70 + f % 60, 'x') : "";
+      std::string tail = (l + f) % 9 == 0 ? " " + std::string(70 + f % 60, 'x') : "";
+      if ((l + f) % 13 == 4) tail = " a\rCR inside";  // the text ends at the CR
       const std::string line = entry("F" + number(f), l + f, tail);
       if (f == 4 && l % 5 == 1) {
         const std::string dir = "SUBDIR" + std::to_string(f) + "       <DIR>  01-02-99  3:04p";
@@ -123,10 +126,15 @@ TEST(IdenticalLocations, EveryCommandGivesWhatReadingEveryLineGives) {
   ASSERT_GT(older.size(), 4 * 65000u);
   for (const std::string command : {"N2", "N1", "M2", "M1", "DC"}) {
     const Outcome fast = run_with_report(older, newer, command);
-    const Outcome oracle = run_with_report(older, joined(pair.newer, true), command);
     EXPECT_GT(fast.report.size(), 100u) << command;
-    EXPECT_EQ(fast.report, oracle.report) << command;
-    EXPECT_EQ(fast.screen, oracle.screen) << command;
+    // Each file in turn in the DIR layout: the lines of neither file can be taken in place.
+    for (const bool newer_in_dir_layout : {true, false}) {
+      const Outcome oracle = newer_in_dir_layout
+                                 ? run_with_report(older, joined(pair.newer, true), command)
+                                 : run_with_report(joined(pair.older, true), newer, command);
+      EXPECT_EQ(fast.report, oracle.report) << command << newer_in_dir_layout;
+      EXPECT_EQ(fast.screen, oracle.screen) << command << newer_in_dir_layout;
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "scan_names/line_fields.h"
+#include "cp437/listing_fields.h"
 #include "scan_names/short_name.h"
 #include "support/tree_fixture.h"
 
@@ -160,7 +160,7 @@ ParsedListing parse_listing(const std::string& text, bool digests) {
       // A long name never takes the attributes' form: a word of that form is the field.
       if (line.size() > name_at) {
         const auto end = std::min(line.find(' ', name_at), line.size());
-        if (scan_names::is_attributes_field(line.substr(name_at, end - name_at))) {
+        if (cp437::is_attributes_field(line.substr(name_at, end - name_at))) {
           file.attributes = line.substr(name_at, end - name_at);
           name_at = end + 1;
         }
