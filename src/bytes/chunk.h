@@ -55,11 +55,27 @@ class WordChunk {
     return gather_high_bits(zero_bytes(low_ ^ a) | zero_bytes(low_ ^ b)) |
            gather_high_bits(zero_bytes(high_ ^ a) | zero_bytes(high_ ^ b)) << 8;
   }
+  bool operator==(const WordChunk& other) const {
+    return low_ == other.low_ && high_ == other.high_;
+  }
+  ChunkMask at_most(std::uint8_t value) const {
+    return gather_high_bits(at_most_bytes(low_, value)) |
+           gather_high_bits(at_most_bytes(high_, value)) << 8;
+  }
 
  private:
   static void store_word(std::uint8_t* to, std::uint64_t word) {
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     std::memcpy(to, &word, sizeof word);
+  }
+
+  // The high bit of every byte of `word` that is at most `value` (below 80h): a byte below
+  // 80h plus 7Fh - value carries into its high bit when it is more, and no byte carries into
+  // the next.
+  static std::uint64_t at_most_bytes(std::uint64_t word, std::uint8_t value) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t room = 0x0101010101010101ULL * static_cast<std::uint8_t>(0x7F - value);
+    return ~(((word & Low7) + room) | word | Low7);
   }
 
   std::uint64_t low_;
@@ -75,6 +91,13 @@ class VectorChunk {
   ChunkMask equal(std::uint8_t value) const {
     return static_cast<ChunkMask>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(value)))));
+  }
+  bool operator==(const VectorChunk& other) const {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, other.bytes_)) == 0xFFFF;
+  }
+  ChunkMask at_most(std::uint8_t value) const {
+    const __m128i least = _mm_min_epu8(bytes_, _mm_set1_epi8(static_cast<char>(value)));
+    return static_cast<ChunkMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(least, bytes_)));
   }
   ChunkMask equal_either(std::uint8_t one, std::uint8_t other) const {
     const __m128i a = _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(one)));

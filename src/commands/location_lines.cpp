@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "commands/same_bytes.h"
 
@@ -29,7 +31,7 @@ LocationLines::Key LocationLines::key_of(std::span<const std::uint8_t> line) {
 }
 
 void LocationLines::clear() {
-  bytes_.clear();
+  used_ = 0;
   lines_.clear();
   cursor_ = 0;
   seen_ = 0;
@@ -37,16 +39,26 @@ void LocationLines::clear() {
   indexed_ = false;
 }
 
+std::uint32_t LocationLines::append(std::span<const std::uint8_t> bytes) {
+  const std::size_t at = used_;
+  if (capacity_ - at < bytes.size()) {
+    // Grown without filling: only the bytes used are ever read.
+    const std::size_t capacity = std::max(2 * capacity_, at + bytes.size());
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (at != 0) std::memcpy(grown.get(), bytes_.get(), at);
+    bytes_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  copy_bytes(bytes_.get() + at, bytes.data(), bytes.size());
+  used_ = at + bytes.size();
+  return static_cast<std::uint32_t>(at);
+}
+
 void LocationLines::add(std::span<const std::uint8_t> text, std::uint64_t size,
                         std::span<const std::uint8_t> as_read) {
-  const auto as_read_at = static_cast<std::uint32_t>(bytes_.size());
-  bytes_.insert(bytes_.end(), as_read.begin(), as_read.end());
+  const std::uint32_t as_read_at = append(as_read);
   // A line read as it stands has its text at its start; a rewritten one is held beside.
-  std::uint32_t text_at = as_read_at;
-  if (text.data() != as_read.data()) {
-    text_at = static_cast<std::uint32_t>(bytes_.size());
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
-  }
+  const std::uint32_t text_at = text.data() == as_read.data() ? as_read_at : append(text);
   lines_.push_back(Line{size, text_at, as_read_at, static_cast<std::uint16_t>(text.size()),
                         static_cast<std::uint16_t>(as_read.size()), false});
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,7 +34,7 @@ class LocationLines {
   std::span<const std::uint8_t> in_step() const {
     if (cursor_ >= lines_.size()) return {};
     const Line& line = lines_[cursor_];
-    return std::span<const std::uint8_t>(bytes_).subspan(line.as_read, line.as_read_length);
+    return {bytes_.get() + line.as_read, line.as_read_length};
   }
   // Takes the line in step as an unchanged file: its size.
   std::uint64_t take_in_step() {
@@ -72,7 +73,7 @@ class LocationLines {
   static constexpr std::uint32_t None = UINT32_MAX;
 
   std::span<const std::uint8_t> text(const Line& line) const {
-    return std::span<const std::uint8_t>(bytes_).subspan(line.text, line.text_length);
+    return {bytes_.get() + line.text, line.text_length};
   }
   LineMatch take(std::size_t at, std::span<const std::uint8_t> line, std::uint64_t& same_size);
   // The keys, looked at only for a line out of step: made once for the location.
@@ -82,7 +83,11 @@ class LocationLines {
   void build_index();
   std::uint32_t& slot_of(const Key& key);
 
-  std::vector<std::uint8_t> bytes_;
+  // The bytes of the lines: the first `used_` of bytes_, which only grows.
+  std::uint32_t append(std::span<const std::uint8_t> bytes);
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
   std::vector<Line> lines_;
   std::size_t cursor_ = 0;  // the older line expected next
   std::size_t seen_ = 0;

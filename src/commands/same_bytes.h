@@ -1,6 +1,7 @@
-// Whether two short byte strings are the same, eight bytes at a time and inline: the walk of
-// two snapshots asks this for nearly every line, most of them under a hundred bytes, where
-// a call to memcmp costs more than the comparison.
+// Short byte strings compared and copied inline, sixteen bytes at a time: the walk of two
+// snapshots does this for nearly every line, most of them under a hundred bytes, where a call
+// to memcmp or memcpy costs more than the work. Nothing is read or written outside the strings:
+// the last sixteen bytes may overlap the ones before them.
 #pragma once
 
 #include <cstddef>
@@ -8,29 +9,33 @@
 #include <cstring>
 #include <span>
 
+#include "bytes/chunk.h"
+
 namespace commands {
 
 inline bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  const auto word = [](const std::uint8_t* at) {
-    std::uint64_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-  };
-  if (n < sizeof(std::uint64_t)) {
-    for (std::size_t at = 0; at < n; ++at) {
-      if (a[at] != b[at]) return false;
-    }
-    return true;
+  using bytes::Chunk;
+  using bytes::ChunkBytes;
+  if (n < ChunkBytes) return n == 0 || std::memcmp(a, b, n) == 0;
+  for (std::size_t at = 0; at + ChunkBytes < n; at += ChunkBytes) {
+    if (!(Chunk(a + at) == Chunk(b + at))) return false;
   }
-  // The last word may overlap the one before it.
-  for (std::size_t at = 0; at + sizeof(std::uint64_t) < n; at += sizeof(std::uint64_t)) {
-    if (word(a + at) != word(b + at)) return false;
-  }
-  return word(a + n - sizeof(std::uint64_t)) == word(b + n - sizeof(std::uint64_t));
+  return Chunk(a + n - ChunkBytes) == Chunk(b + n - ChunkBytes);
 }
 
 inline bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
+}
+
+inline void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  using bytes::Chunk;
+  using bytes::ChunkBytes;
+  if (n < ChunkBytes) {
+    if (n != 0) std::memcpy(to, from, n);
+    return;
+  }
+  for (std::size_t at = 0; at + ChunkBytes < n; at += ChunkBytes) Chunk(from + at).store(to + at);
+  Chunk(from + n - ChunkBytes).store(to + n - ChunkBytes);
 }
 
 }  // namespace commands

@@ -9,7 +9,6 @@
 
 #include "bytes/chunk.h"
 #include "bytes/line_ends.h"
-#include "commands/same_bytes.h"
 #include "listing/line_format.h"
 
 namespace commands {
@@ -33,7 +32,9 @@ static_assert(TailBytes >= listing::KindReach && TailBytes >= bytes::ChunkBytes)
 std::size_t first_end(const std::uint8_t* from, std::size_t available) {
   for (std::size_t at = 0; at < available; at += bytes::ChunkBytes) {
     const bytes::Chunk chunk(from + at);
-    const bytes::ChunkMask ends = chunk.equal(Lf) | chunk.equal(Cr) | chunk.equal(0);
+    // Text has no byte up to CR but for these three, nearly always: one test passes it over.
+    if (chunk.at_most(Cr) == 0) continue;
+    const bytes::ChunkMask ends = chunk.equal_either(Lf, Cr) | chunk.equal(0);
     if (ends != 0) {
       return std::min(available, at + static_cast<std::size_t>(std::countr_zero(ends)));
     }
@@ -68,56 +69,45 @@ void SnapshotReader::refill() {
   }
 }
 
-bool SnapshotReader::next_line(const std::uint8_t*& line, std::size_t& text) {
-  for (;;) {
-    const std::uint8_t* from = buffer_.get() + pos_;
-    const std::size_t available = end_ - pos_;
-    const std::size_t first = first_end(from, available);
-    std::size_t lf = first;
-    if (first < available && from[first] != Lf) {
-      // A CR (or zero byte) ends the text; the line goes on to its LF, most often the next byte.
-      if (first + 1 < available && from[first + 1] == Lf) {
-        lf = first + 1;
-      } else {
-        const void* found = std::memchr(from + first + 1, Lf, available - first - 1);
-        lf = found != nullptr
-                 ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - from)
-                 : available;
-      }
-    }
-    if (lf < available) {
-      line = from;
-      text = std::min(first, LineTextLimit);
-      pos_ += lf + 1;
-      as_read_ = cut_ || lf >= CarryBytes ? std::span<const std::uint8_t>()
-                                          : std::span<const std::uint8_t>(from, lf + 1);
-      cut_ = false;
-      return true;
-    }
-    if (ended_) return false;  // a last line without LF is no line
-    refill();
-  }
-}
-
-bool SnapshotReader::skip_same(std::span<const std::uint8_t> line) {
+bool SnapshotReader::skip_same_after_refill(std::span<const std::uint8_t> line) {
   // A line as read is never longer than a carry, so nothing of what stands is cut here.
   while (end_ - pos_ < line.size()) {
     if (ended_) return false;
     refill();
   }
-  if (!same_bytes(buffer_.get() + pos_, line.data(), line.size())) return false;
-  pos_ += line.size();
-  return true;
+  return skip_same(line);
 }
 
 SnapshotReader::Item SnapshotReader::next() {
   for (;;) {
-    const std::uint8_t* line = nullptr;
-    std::size_t length = 0;
-    if (!next_line(line, length)) {
-      text_ = {};
-      return Item::End;
+    const std::uint8_t* line = buffer_.get() + pos_;
+    const std::size_t available = end_ - pos_;
+    const std::size_t first = first_end(line, available);
+    std::size_t lf = first;
+    if (first < available && line[first] != Lf) {
+      // A CR (or zero byte) ends the text; the line goes on to its LF, most often the next byte.
+      if (first + 1 < available && line[first + 1] == Lf) {
+        lf = first + 1;
+      } else {
+        const void* found = std::memchr(line + first + 1, Lf, available - first - 1);
+        lf = found != nullptr
+                 ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - line)
+                 : available;
+      }
     }
+    if (lf == available) {
+      if (ended_) {  // a last line without LF is no line
+        text_ = {};
+        return Item::End;
+      }
+      refill();
+      continue;
+    }
+    pos_ += lf + 1;
+    as_read_ = cut_ || lf >= CarryBytes ? std::span<const std::uint8_t>()
+                                        : std::span<const std::uint8_t>(line, lf + 1);
+    cut_ = false;
+    const std::size_t length = std::min(first, LineTextLimit);
     switch (listing::kind_of(line, length)) {
       case listing::LineKind::Skip:
         continue;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 
+#include "commands/same_bytes.h"
 #include "data_area/line_buffer.h"
 
 namespace commands {
@@ -47,13 +48,16 @@ class SnapshotReader {
 
   // Passes over the next line when its bytes are those of `line` (a line as_read gave, of this
   // or another file): the same line, without reading it again. Throws ReadFailure.
-  bool skip_same(std::span<const std::uint8_t> line);
+  bool skip_same(std::span<const std::uint8_t> line) {
+    if (end_ - pos_ < line.size()) return skip_same_after_refill(line);
+    if (!same_bytes(buffer_.get() + pos_, line.data(), line.size())) return false;
+    pos_ += line.size();
+    return true;
+  }
 
  private:
-  // The next line: `line` its first byte, `text` the length of its text (up to its first CR,
-  // zero byte or LF, at most the 298 bytes a reader takes). False at the end of the file.
-  bool next_line(const std::uint8_t*& line, std::size_t& text);
   void refill();
+  bool skip_same_after_refill(std::span<const std::uint8_t> line);
 
   int fd_;
   std::size_t block_bytes_;
