@@ -35,23 +35,24 @@ void LocationLines::clear() {
   lines_.clear();
   cursor_ = 0;
   seen_ = 0;
-  keys_made_ = false;
+  order_known_ = false;
   indexed_ = false;
 }
 
 std::uint32_t LocationLines::append(std::span<const std::uint8_t> bytes) {
-  const std::size_t at = used_;
-  if (capacity_ - at < bytes.size()) {
-    // Grown without filling: only the bytes used are ever read.
-    const std::size_t capacity = std::max(2 * capacity_, at + bytes.size());
-    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-    if (at != 0) std::memcpy(grown.get(), bytes_.get(), at);
-    bytes_ = std::move(grown);
-    capacity_ = capacity;
+  // Lines are far shorter than a store.
+  if ((used_ & (StoreBytes - 1)) + bytes.size() > StoreBytes) {
+    used_ = (used_ | (StoreBytes - 1)) + 1;
   }
-  copy_bytes(bytes_.get() + at, bytes.data(), bytes.size());
-  used_ = at + bytes.size();
-  return static_cast<std::uint32_t>(at);
+  // Made without filling: only the bytes written are ever read.
+  if ((used_ >> StoreShift) == stores_.size()) {
+    stores_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(StoreBytes));
+  }
+  const auto offset = static_cast<std::uint32_t>(used_);
+  copy_bytes(stores_[used_ >> StoreShift].get() + (used_ & (StoreBytes - 1)), bytes.data(),
+             bytes.size());
+  used_ += bytes.size();
+  return offset;
 }
 
 void LocationLines::add(std::span<const std::uint8_t> text, std::uint64_t size,
@@ -86,23 +87,22 @@ LineMatch LocationLines::match(std::span<const std::uint8_t> line, std::uint64_t
   return take(first, line, same_size);
 }
 
-void LocationLines::make_keys() {
-  keys_made_ = true;
-  keys_.clear();
+void LocationLines::learn_order() {
+  order_known_ = true;
   ascending_ = true;
-  for (const Line& line : lines_) {
-    const Key key = key_of(text(line));
-    if (!keys_.empty() && !(keys_.back() < key)) ascending_ = false;
-    keys_.push_back(key);
+  for (std::size_t line = 1; ascending_ && line < lines_.size(); ++line) {
+    ascending_ = key_at(line - 1) < key_at(line);
   }
 }
 
 std::uint32_t LocationLines::find_key(const Key& key) {
-  if (!keys_made_) make_keys();
+  if (!order_known_) learn_order();
   if (ascending_) {
-    const auto found = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (found == keys_.end() || !(*found == key)) return None;
-    return static_cast<std::uint32_t>(found - keys_.begin());
+    const auto found = std::lower_bound(
+        lines_.begin(), lines_.end(), key,
+        [this](const Line& line, const Key& wanted) { return key_of(text(line)) < wanted; });
+    if (found == lines_.end() || !(key_of(text(*found)) == key)) return None;
+    return static_cast<std::uint32_t>(found - lines_.begin());
   }
   if (!indexed_) build_index();
   return slot_of(key);
@@ -114,7 +114,7 @@ std::uint32_t& LocationLines::slot_of(const Key& key) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     std::uint32_t& slot = slots_[at];
-    if (slot == None || keys_[slot] == key) return slot;
+    if (slot == None || key_at(slot) == key) return slot;
   }
 }
 
@@ -126,7 +126,7 @@ void LocationLines::build_index() {
   next_same_key_.assign(lines_.size(), None);
   // From the last line back, so that each key's chain runs in file order.
   for (std::size_t i = lines_.size(); i-- > 0;) {
-    std::uint32_t& slot = slot_of(keys_[i]);
+    std::uint32_t& slot = slot_of(key_at(i));
     next_same_key_[i] = slot;
     slot = static_cast<std::uint32_t>(i);
   }
@@ -134,7 +134,7 @@ void LocationLines::build_index() {
 
 std::uint64_t LocationLines::missing() {
   if (seen_ == lines_.size()) return 0;
-  if (!keys_made_) make_keys();
+  if (!order_known_) learn_order();
   // Each line a key of its own.
   if (ascending_) return lines_.size() - seen_;
   if (!indexed_) build_index();

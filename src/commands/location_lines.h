@@ -34,7 +34,7 @@ class LocationLines {
   std::span<const std::uint8_t> in_step() const {
     if (cursor_ >= lines_.size()) return {};
     const Line& line = lines_[cursor_];
-    return {bytes_.get() + line.as_read, line.as_read_length};
+    return {at(line.as_read), line.as_read_length};
   }
   // Takes the line in step as an unchanged file: its size.
   std::uint64_t take_in_step() {
@@ -73,26 +73,32 @@ class LocationLines {
   static constexpr std::uint32_t None = UINT32_MAX;
 
   std::span<const std::uint8_t> text(const Line& line) const {
-    return {bytes_.get() + line.text, line.text_length};
+    return {at(line.text), line.text_length};
   }
+  Key key_at(std::size_t line) const { return key_of(text(lines_[line])); }
   LineMatch take(std::size_t at, std::span<const std::uint8_t> line, std::uint64_t& same_size);
-  // The keys, looked at only for a line out of step: made once for the location.
-  void make_keys();
+  // Whether the keys ascend, looked at only for a line out of step: once for the location.
+  void learn_order();
   // The first line of the key, or None.
   std::uint32_t find_key(const Key& key);
   void build_index();
   std::uint32_t& slot_of(const Key& key);
 
-  // The bytes of the lines: the first `used_` of bytes_, which only grows.
+  // The bytes of the lines, in stores of a fixed size that are kept for the next location: a
+  // large location grows by a store at a time, with nothing copied again. A line's bytes
+  // never run over the end of a store. `used_` is where the next bytes go.
+  static constexpr std::size_t StoreShift = 16;
+  static constexpr std::size_t StoreBytes = std::size_t{1} << StoreShift;
   std::uint32_t append(std::span<const std::uint8_t> bytes);
-  std::unique_ptr<std::uint8_t[]> bytes_;
-  std::size_t capacity_ = 0;
+  const std::uint8_t* at(std::uint32_t offset) const {
+    return stores_[offset >> StoreShift].get() + (offset & (StoreBytes - 1));
+  }
+  std::vector<std::unique_ptr<std::uint8_t[]>> stores_;
   std::size_t used_ = 0;
   std::vector<Line> lines_;
   std::size_t cursor_ = 0;  // the older line expected next
   std::size_t seen_ = 0;
-  std::vector<Key> keys_;  // of each line, once made
-  bool keys_made_ = false;
+  bool order_known_ = false;
   // Keys in ascending order, each once (as a sorted directory gives them): a key is then
   // found by halving, with no index, and each line is a key of its own.
   bool ascending_ = true;

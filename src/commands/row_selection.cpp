@@ -1,6 +1,7 @@
 #include "commands/row_selection.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace commands {
@@ -32,7 +33,12 @@ void RowSelection::offer(const DoneDirectory& directory) {
   Candidate candidate{GrowthRow{std::string(directory.location.begin(), directory.location.end()),
                                 directory.depth, directory.totals},
                       directory.order};
-  if (top_ != 0 && heap.size() == top_) {
+  if (top_ == 0) {
+    // Every row is kept: their order is made once, when they are taken.
+    heap.push_back(std::move(candidate));
+    return;
+  }
+  if (heap.size() == top_) {
     if (!better(candidate, heap.front())) return;
     std::pop_heap(heap.begin(), heap.end(), better);
     heap.back() = std::move(candidate);
@@ -45,14 +51,19 @@ void RowSelection::offer(const DoneDirectory& directory) {
 std::vector<GrowthRow> RowSelection::take(std::uint32_t top_depth) {
   std::vector<Candidate> all;
   for (std::vector<Candidate>& heap : heaps_) {
-    for (Candidate& candidate : heap) {
-      const std::uint32_t below = candidate.row.depth - top_depth;
-      if (depth_ && below > *depth_) continue;
-      candidate.row.depth = below;
-      all.push_back(std::move(candidate));
+    if (all.empty()) {
+      all = std::move(heap);  // the only one without DEPTH: its rows are not copied
+    } else {
+      all.insert(all.end(), std::make_move_iterator(heap.begin()),
+                 std::make_move_iterator(heap.end()));
     }
   }
   heaps_.clear();
+  std::erase_if(all, [&](Candidate& candidate) {
+    const std::uint32_t below = candidate.row.depth - top_depth;
+    candidate.row.depth = below;
+    return depth_ && below > *depth_;
+  });
   std::sort(all.begin(), all.end(), better);
   if (top_ != 0 && all.size() > top_) all.resize(top_);
   std::vector<GrowthRow> rows;

@@ -36,7 +36,7 @@ class RowSelection {
   std::size_t top_;
   std::optional<std::uint32_t> depth_;
   // One heap for every depth below the root when DEPTH is given, else one for all; the worst
-  // row of each on its front.
+  // row of each on its front. With TOP 0 every row is kept, in the order offered.
   std::vector<std::vector<Candidate>> heaps_;
 };
 
