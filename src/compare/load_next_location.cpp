@@ -37,9 +37,9 @@ void store_line(data_area::Driftdet& dd) {
   const std::span<std::uint8_t> table = dd.location_table.bytes();
   std::memcpy(table.data() + run.table_end, dd.line_buffer.data(), length);
   table[run.table_end + length] = 0;
+  dd.lookup_index.stored(run.table_end, length);
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
-  dd.lookup_index.invalidate();
 }
 
 // The line at SearchPos into the table from where it stands in SearchBuffer, when it is a short
@@ -70,9 +70,9 @@ bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
     std::memcpy(table.data() + run.table_end, text, length);
   }
   table[run.table_end + length] = 0;
+  dd.lookup_index.stored(run.table_end, length);
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
-  dd.lookup_index.invalidate();
   dd.files.search.pos = static_cast<std::uint16_t>(lf + 1);
   return true;
 }

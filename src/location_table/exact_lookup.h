@@ -27,6 +27,12 @@ struct ExactAnswer {
 // ends the table's last line.
 ExactAnswer exact_search(std::span<const std::uint8_t> table, std::uint32_t table_end,
                          std::span<const std::uint8_t> line, std::size_t length);
+// The same answer from the starts of the table's lines, in order: starts[0] is 0, and each
+// line ends with its zero byte where the next starts, the last one at table_end. No zero byte
+// is looked for.
+ExactAnswer exact_search(std::span<const std::uint8_t> table, std::uint32_t table_end,
+                         std::span<const std::uint32_t> starts, std::span<const std::uint8_t> line,
+                         std::size_t length);
 inline LookupAnswer exact_lookup(std::span<const std::uint8_t> table, std::uint32_t table_end,
                                  std::span<const std::uint8_t> line, std::size_t length) {
   return exact_search(table, table_end, line, length).answer;

@@ -83,6 +83,8 @@ bool same_tag(std::uint64_t slot, std::uint64_t hash) {
 }  // namespace
 
 void LookupIndex::release() {
+  std::vector<std::uint32_t>().swap(starts_);
+  starts_end_ = 0;
   key_slots_.reset();
   line_slots_.reset();
   slot_capacity_ = 0;
@@ -93,7 +95,9 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
   ++builds_;
   const std::uint8_t* data = table.data();
   // At most half the slots are used.
-  const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * count_lines(data, table_end)));
+  const bool listed = starts_listed(table_end);
+  const std::size_t lines = listed ? starts_.size() : count_lines(data, table_end);
+  const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * lines));
   if (slots > slot_capacity_) {
     replace(key_slots_, slots);
     replace(line_slots_, slots);
@@ -104,6 +108,11 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
   built_table_ = data;
   std::memset(key_slots_.get(), 0, slots * sizeof(std::uint64_t));
   std::memset(line_slots_.get(), 0, slots * sizeof(std::uint64_t));
+  if (listed) {
+    add_listed_lines(data, table_end);
+    built_ = true;
+    return;
+  }
 
   // Sixteen positions at a time: behind each zero byte the next line starts.
   std::uint32_t start = 0;
@@ -122,6 +131,14 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
     start = at + 1;
   }
   built_ = true;
+}
+
+void LookupIndex::add_listed_lines(const std::uint8_t* table, std::uint32_t table_end) {
+  const std::size_t count = starts_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t end = i + 1 < count ? starts_[i + 1] : table_end;
+    add_line(table, starts_[i], end - starts_[i] - 1);
+  }
 }
 
 void LookupIndex::add_line(const std::uint8_t* table, std::uint32_t start, std::size_t length) {
@@ -172,7 +189,9 @@ void LookupIndex::add_whole_line(const std::uint8_t* table, std::uint32_t start,
 LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
                                 std::span<const std::uint8_t> line, std::size_t length) {
   ++exact_lookups_;
-  const ExactAnswer answer = exact_search(table, table_end, line, length);
+  const ExactAnswer answer = starts_listed(table_end)
+                                 ? exact_search(table, table_end, starts_, line, length)
+                                 : exact_search(table, table_end, line, length);
   if (answer.answer.found) expected_ = answer.match_end;
   return answer.answer;
 }

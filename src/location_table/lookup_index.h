@@ -16,13 +16,19 @@
 //     times over, cost no more than other lines, so no table makes a comparison cost more
 //     than its lines.
 //
-// Its memory is sized by the lines of a table (32 bytes a line), grows with the largest table
-// indexed so far and is given back by release(); each build clears only what its table needs.
+// The exact search and the index read the table's line starts from a list when the table was
+// filled through stored(), line after line from its start; any other table is searched for
+// its zero bytes.
+//
+// Its memory is sized by the lines of a table (32 bytes a line, 4 more for the list), grows with
+// the largest table indexed so far and is given back by release(); each build clears only what its
+// table needs.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "location_table/lookup_answer.h"
 
@@ -30,12 +36,27 @@ namespace location_table {
 
 class LookupIndex {
  public:
-  // The table's content changed (emptied or refilled): no index, and the next line expected
-  // at its start.
+  // The table's content changed (emptied or refilled): no index, no list of its line starts,
+  // and the next line expected at its start.
   void invalidate() {
-    built_ = false;
-    expected_ = 0;
-    misses_ = 0;
+    starts_.clear();
+    starts_end_ = 0;
+    changed();
+  }
+  // A line of `length` characters and its zero byte were put at `start`, the table's end
+  // until now, which makes a table from position 0 on: the content changed as with
+  // invalidate(), and the line's start is listed. A line put anywhere else (not behind the
+  // last one listed) leaves the table without a list until it is emptied.
+  void stored(std::uint32_t start, std::size_t length) {
+    changed();
+    if (start == 0) {
+      starts_.clear();
+    } else if (start != starts_end_) {  // starts_end_ is 0 while nothing is listed
+      invalidate();
+      return;
+    }
+    starts_.push_back(start);
+    starts_end_ = static_cast<std::uint32_t>(start + length + 1);
   }
   // Gives the memory back; the next lookup builds afresh.
   void release();
@@ -52,6 +73,16 @@ class LookupIndex {
   std::uint64_t builds() const { return builds_; }
 
  private:
+  void changed() {
+    built_ = false;
+    expected_ = 0;
+    misses_ = 0;
+  }
+  // The list of line starts answers for a table that ends at `table_end`.
+  bool starts_listed(std::uint32_t table_end) const {
+    return !starts_.empty() && starts_end_ == table_end;
+  }
+  void add_listed_lines(const std::uint8_t* table, std::uint32_t table_end);
   LookupAnswer exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
                      std::span<const std::uint8_t> line, std::size_t length);
   void build(std::span<const std::uint8_t> table, std::uint32_t table_end);
@@ -63,6 +94,9 @@ class LookupIndex {
   std::unique_ptr<std::uint64_t[]> key_slots_;
   std::unique_ptr<std::uint64_t[]> line_slots_;
   std::size_t slot_capacity_ = 0;
+
+  std::vector<std::uint32_t> starts_;  // of the table's lines, in order
+  std::uint32_t starts_end_ = 0;       // just past the last listed line's zero byte; 0: no list
 
   bool built_ = false;
   std::uint32_t built_end_ = 0;
