@@ -34,13 +34,27 @@ struct Table {
   explicit Table(std::size_t bytes = BlockBytes) : block(bytes, 'Q') {}
   std::vector<std::uint8_t> block;
   std::uint32_t end = 0;
+  std::vector<std::uint32_t> starts;
   // Returns where the line starts.
   std::uint32_t add(const std::string& text) {
     const std::uint32_t start = end;
+    starts.push_back(start);
     std::copy(text.begin(), text.end(), block.begin() + end);
     end += static_cast<std::uint32_t>(text.size());
     block[end++] = 0;
     return start;
+  }
+  // The index learns the table as a comparison's loading tells it, line after line; or, as
+  // for a table it was not told about, only that the table changed.
+  void tell(location_table::LookupIndex& index, bool listed) const {
+    if (!listed) {
+      index.invalidate();
+      return;
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const std::uint32_t next = i + 1 < starts.size() ? starts[i + 1] : end;
+      index.stored(starts[i], next - starts[i] - 1);
+    }
   }
 };
 
@@ -51,13 +65,18 @@ void expect_same(location_table::LookupIndex& index, const Table& table, const s
   const std::vector<std::uint8_t> line = line_bytes(text);
   const location_table::LookupAnswer plain = test::plain_lookup(table.block, table.end, line, 0);
   location_table::LookupAnswer fast = index.look_up(table.block, table.end, line, text.size());
-  location_table::LookupAnswer exact = location_table::exact_lookup(table.block, table.end, line, text.size());
+  location_table::LookupAnswer exact =
+      location_table::exact_lookup(table.block, table.end, line, text.size());
+  location_table::LookupAnswer listed =
+      location_table::exact_search(table.block, table.end, table.starts, line, text.size()).answer;
   if (!fast.name_matched || fast.found) fast.matched_line = 0;
   if (!exact.name_matched) exact.matched_line = 0;
+  if (!listed.name_matched) listed.matched_line = 0;
   location_table::LookupAnswer plain_fast = plain;
   if (plain.found) plain_fast.matched_line = 0;
   EXPECT_EQ(fast, plain_fast) << "line \"" << text << "\"";
   EXPECT_EQ(exact, plain) << "line \"" << text << "\"";
+  EXPECT_EQ(listed, plain) << "line \"" << text << "\" from the line starts";
 }
 
 TEST(LookUpFile, KnownCases) {
@@ -72,6 +91,7 @@ TEST(LookUpFile, KnownCases) {
   table.add("GCC             904 01-02-99  3:04p");
   table.add("X^Y`Z             7 01-02-99  3:04p");
   location_table::LookupIndex index;
+  table.tell(index, true);
 
   struct Case {
     std::string line;
@@ -122,6 +142,26 @@ TEST(LookUpFile, TwelveCharacterLineMatchesByNameWithItsZero) {
   EXPECT_EQ(answer.matched_line, 15u);
 }
 
+// A line told out of its place (a line left out in between) leaves the index without a list
+// of the table's lines, and the lines told after it do not make one: it searches the table's
+// zero bytes, and finds the line left out.
+TEST(LookUpFile, LinesToldOutOfPlaceLeaveNoList) {
+  Table table;
+  const std::vector<std::string> lines{
+      "FIRST    TXT         1 01-02-99  3:04p", "LEFTOUT  TXT         2 01-02-99  3:04p",
+      "THIRD    TXT         3 01-02-99  3:04p", "FOURTH   TXT         4 01-02-99  3:04p"};
+  for (const std::string& line : lines) table.add(line);
+  location_table::LookupIndex index;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i != 1) index.stored(table.starts[i], lines[i].size());
+  }
+  for (int twice = 0; twice < 2; ++twice) {
+    for (const std::string& line : lines) expect_same(index, table, line);
+    expect_same(index, table, "LEFTOUT  TXT         9 01-02-99  3:04p");
+    expect_same(index, table, "ELSEWHERETXT         9 01-02-99  3:04p");
+  }
+}
+
 // Random tables: over a small alphabet keys turn up inside other lines all the time, where
 // they must not match; over a larger one mostly at line starts only.
 class RandomTables : public testing::TestWithParam<std::string> {};
@@ -162,7 +202,7 @@ TEST_P(RandomTables, MatchThePlainSearch) {
       table.add(text);
       lines.push_back(text);
     }
-    index.invalidate();
+    table.tell(index, round % 2 == 1);
     for (int probe = 0; probe < 60; ++probe) {
       std::string text;
       const std::string& some = lines[random() % lines.size()];
@@ -207,7 +247,8 @@ TEST(LookUpFile, TablesOfManySizesWithOneIndex) {
   };
   const auto key = [&pick] { return pick("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789~", 8) + " TXT "; };
   location_table::LookupIndex index;
-  for (const int count : {60, 9000, 400, 9000, 3}) {
+  bool listed = false;
+  for (const int count : {60, 9000, 400, 9000, 3, 400, 9000}) {
     Table table(count * 80 + 400);
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
@@ -222,7 +263,7 @@ TEST(LookUpFile, TablesOfManySizesWithOneIndex) {
       lines.push_back(line);
     }
     ASSERT_LT(table.end + 300, table.block.size());
-    index.invalidate();
+    table.tell(index, listed = !listed);
     for (int probe = 0; probe < 60; ++probe) {
       const std::string& some = lines[random() % lines.size()];
       switch (probe % 4) {
@@ -274,7 +315,7 @@ TEST(LookUpFile, LinesInTheOrderOfTheirTable) {
       lines.push_back(line);
     }
     ASSERT_LT(table.end + 300, table.block.size());
-    index.invalidate();
+    table.tell(index, round % 3 != 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       switch (random() % 11) {
