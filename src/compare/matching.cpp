@@ -1,6 +1,9 @@
 #include "compare/matching.h"
 
+#include <algorithm>
+#include <iterator>
 #include <span>
+#include <vector>
 
 #include "data_area/driftdet.h"
 #include "listing/list_channel.h"
@@ -37,21 +40,59 @@ bool look_up_file(data_area::Driftdet& dd) {
   return answer.found;
 }
 
-void pass_identical_lines(data_area::Driftdet& dd) {
+namespace {
+
+// The bytes of the whole lines that the ScannedFile from ListPos on has in common with the
+// loaded location's lines from `from` (the start of a line in SearchBuffer) on: 0 unless the
+// location's lines still stand there. Each of those scanned lines would be found in the table
+// or be no file line, so none can give a result line.
+std::size_t bytes_in_common(const data_area::Driftdet& dd, std::size_t from) {
+  const data_area::SearchedBlock& block = dd.command.run.searched_block;
+  if (!block.kept || block.fill != dd.files.search.fills || from > block.end) return 0;
+  const auto searched = std::span<const std::uint8_t>(dd.search_buffer)
+                            .subspan(from, static_cast<std::size_t>(block.end - from));
+  return listing::whole_lines_in_common(listing::scanned_piece_rest(dd), searched);
+}
+
+// The lookups of `entries` file lines passed over, counted (and the spinner moved) as if each
+// had been made.
+void count_passed_lookups(data_area::Driftdet& dd, std::uint32_t entries) {
   data_area::CompareRun& run = dd.command.run;
-  const data_area::SearchedBlock& block = run.searched_block;
-  if (!block.kept || block.fill != dd.files.search.fills) return;
-  const auto searched =
-      std::span<const std::uint8_t>(dd.search_buffer)
-          .subspan(block.begin, static_cast<std::size_t>(block.end - block.begin));
-  const std::size_t same =
-      listing::whole_lines_in_common(listing::scanned_piece_rest(dd), searched);
-  if (same == 0) return;
-  const std::uint32_t entries = listing::pass_scanned_lines(dd, same);
   if (run.locations_only) return;  // no file line is looked up
   std::uint32_t lookups = run.lookup_count + entries;
   for (; lookups >= LookupsPerSpin; lookups -= LookupsPerSpin) dd.console.advance_spinner();
   run.lookup_count = static_cast<std::uint16_t>(lookups);
+}
+
+}  // namespace
+
+void pass_identical_lines(data_area::Driftdet& dd) {
+  const std::size_t same = bytes_in_common(dd, dd.command.run.searched_block.begin);
+  if (same == 0) return;
+  count_passed_lookups(dd, listing::pass_scanned_lines(dd, same));
+}
+
+void pass_lines_behind_found(data_area::Driftdet& dd) {
+  data_area::CompareRun& run = dd.command.run;
+  const std::vector<data_area::TableLineSource>& sources = run.table_sources;
+  // The line found is the one before the line expected next.
+  const auto next = std::lower_bound(sources.begin(), sources.end(), dd.lookup_index.expected(),
+                                     [](const data_area::TableLineSource& line,
+                                        std::uint32_t start) { return line.table_start < start; });
+  if (next == sources.begin()) return;
+  const std::size_t from = std::prev(next)->source_end;
+  const std::size_t same = bytes_in_common(dd, from);
+  if (same == 0) return;
+  // Whole lines, each ending within the piece: the reader goes on behind them. The file lines
+  // among them are those of the table whose lines they are.
+  dd.files.list.pos = static_cast<std::uint16_t>(dd.files.list.pos + same);
+  const auto behind = std::upper_bound(next, sources.end(), from + same,
+                                       [](std::size_t end, const data_area::TableLineSource& line) {
+                                         return end < line.source_end;
+                                       });
+  count_passed_lookups(dd, static_cast<std::uint32_t>(behind - next));
+  // The lookups passed over would have left the line behind the last one passed expected.
+  dd.lookup_index.expect(behind == sources.end() ? run.table_end : behind->table_start);
 }
 
 }  // namespace compare

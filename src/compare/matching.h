@@ -25,4 +25,9 @@ bool look_up_file(data_area::Driftdet& dd);
 // if each had been made.
 void pass_identical_lines(data_area::Driftdet& dd);
 
+// Right after a scanned line was found in the table: the ScannedFile's next lines that are the
+// very bytes of the loaded location's lines behind the one found, passed over in the same way.
+// A location where a line or two changed is compared line by line only around them.
+void pass_lines_behind_found(data_area::Driftdet& dd);
+
 }  // namespace compare

@@ -14,7 +14,7 @@ namespace {
 enum class Step : std::uint8_t { Advance, NextLine, Compare };
 
 void file_entry(data_area::Driftdet& dd) {
-  const data_area::CompareRun& run = dd.command.run;
+  data_area::CompareRun& run = dd.command.run;
   if (run.locations_only) return;
   if (run.searched_block.deferred && !run.location_absent) {
     // The first line to look up in this location: the table is loaded under it.
@@ -24,7 +24,20 @@ void file_entry(data_area::Driftdet& dd) {
     dd.line_buffer = line;
     dd.files.line_length = length;
   }
-  if (run.location_absent || !look_up_file(dd)) report_file_line(dd);
+  if (run.location_absent) {
+    report_file_line(dd);
+    return;
+  }
+  if (!look_up_file(dd)) {
+    run.lookup_missed = true;
+    report_file_line(dd);
+    return;
+  }
+  // Behind a line that was not found, the next one found is where the lines may agree again.
+  if (run.lookup_missed) {
+    run.lookup_missed = false;
+    pass_lines_behind_found(dd);
+  }
 }
 
 }  // namespace

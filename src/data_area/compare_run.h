@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "data_area/result_page.h"
 
@@ -36,6 +37,13 @@ struct SearchedBlock {
   std::uint16_t end = 0;
 };
 
+// A line of the table and where it came from: its start in the table, and the end of its line
+// in SearchBuffer (just past the LF). Of use only while the block is kept.
+struct TableLineSource {
+  std::uint32_t table_start = 0;
+  std::uint16_t source_end = 0;
+};
+
 // Which file of a run was found with its locations out of the location order.
 enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
 
@@ -48,8 +56,9 @@ struct CompareRun {
   LocationText pending_location{};   // the SearchedFile's next location
   SearchedEnd searched_end = SearchedEnd::Reading;
   bool table_filled = false;
-  std::uint32_t table_end = 0;    // where the next line goes
-  bool table_overflowed = false;  // a location outgrew the memory the table can have
+  std::uint32_t table_end = 0;                 // where the next line goes
+  std::vector<TableLineSource> table_sources;  // of every line in the table, in its order
+  bool table_overflowed = false;               // a location outgrew the memory the table can have
 
   bool location_matched = false;
   bool advance_and_retry = false;
@@ -59,6 +68,7 @@ struct CompareRun {
   bool name_matched = false;
   std::uint32_t matched_line = 0;  // where the first name match begins
   std::uint16_t lookup_count = 0;  // lookups since the spinner last moved
+  bool lookup_missed = false;      // a line was not found since lines were last passed over
   SearchedBlock searched_block{};
 
   // Set by a caller without a person watching: a file whose locations go backwards ends the

@@ -58,6 +58,12 @@ class LookupIndex {
     starts_.push_back(start);
     starts_end_ = static_cast<std::uint32_t>(start + length + 1);
   }
+  // Where the line expected next starts (or the table's end). expect() moves it to `start`,
+  // which must be the start of a table line or the table's end: the lookups of the lines in
+  // between were passed over.
+  std::uint32_t expected() const { return expected_; }
+  void expect(std::uint32_t start) { expected_ = start; }
+
   // Gives the memory back; the next lookup builds afresh.
   void release();
 
