@@ -28,13 +28,15 @@ void file_entry(data_area::Driftdet& dd) {
     report_file_line(dd);
     return;
   }
+  const std::uint32_t expected = dd.lookup_index.expected();
   if (!look_up_file(dd)) {
     run.lookup_missed = true;
     report_file_line(dd);
     return;
   }
-  // Behind a line that was not found, the next one found is where the lines may agree again.
-  if (run.lookup_missed) {
+  // Behind a line that was not found, or one found elsewhere than where the line expected
+  // stood (lines were removed there), the lines may agree again.
+  if (run.lookup_missed || dd.lookup_index.expected() != expected + dd.files.line_length + 1u) {
     run.lookup_missed = false;
     pass_lines_behind_found(dd);
   }

@@ -36,7 +36,7 @@ std::string entry(const std::string& name, int seed, const std::string& tail = "
 // The same line as a DIR listing may lay it out: one more blank before the date.
 std::string listing_layout(const std::string& line) {
   if (line.size() < 28 || line.compare(0, 9, "Directory") == 0 || line[0] == ' ' ||
-      line.find("<DIR>") != std::string::npos) {
+      line[8] != ' ' || line.find("<DIR>") != std::string::npos) {
     return line;
   }
   return line.substr(0, 27) + " " + line.substr(27);
@@ -47,9 +47,10 @@ struct Pair {
 };
 
 // Many locations of every shape: identical ones, ones with a file grown, added or removed
-// near their start, middle or end, empty ones, ones with lines that are no file lines, ones
-// larger than a piece read at a time, locations in one file only, and file lines ahead of
-// the first header. Long lines make locations straddle the pieces of both readers.
+// near their start, middle or end (some with the end of a line as a file of its own behind), empty
+// ones, ones with lines that are no file lines, ones larger than a piece read at a time, locations
+// in one file only, and file lines ahead of the first header. Long lines make locations straddle
+// the pieces of both readers.
 Pair make_pair() {
   Pair pair;
   for (int i = 0; i < 3; ++i) {
@@ -80,6 +81,9 @@ Pair make_pair() {
       if (!only_newer) pair.older.push_back(line);
       if (only_older) continue;
       if (f != change) {
+        // Lines behind a change are passed over up to a line that is the end of the one
+        // behind it (a file the older lacks), and a lookup starts again behind them.
+        if (l % 4 >= 2 && change >= 0 && f == change + 3) pair.newer.push_back(line.substr(1));
         pair.newer.push_back(line);
       } else if (l % 3 == 1) {
         pair.newer.push_back(entry("F" + number(f), l + f + 1, tail));  // grown
