@@ -11,7 +11,7 @@
 // Each figure is the best of the rounds. With --before, another driftdet binary is timed
 // beside in the same rounds, and the reports of the two are compared byte for byte: the
 // benchmark fails when they differ. Besides the pairs of the given sizes: a pair with half of
-// its files changed (where drawing result lines and capturing pages is most of the work), and
+// its files changed (where D's result lines and their report are most of the work), and
 // single directories of 20,000 and 200,000 files with long names, whose table grows with the
 // directory, and a directory of 200,000 changed files with well-formed lines and with lines
 // whose column 12 is not blank.
@@ -166,14 +166,15 @@ int main(int argc, char** argv) {
            same;
   }
 
-  // Half the files changed: every other file line is a result line on the screen and in the
-  // report, so this row shows what drawing and capturing the pages costs.
+  // Half the files changed: every other file line is a result line of D in the report, so
+  // this pair shows what the result lines and their report cost; N and M find every changed
+  // file's name in its table.
   bench::PairShape half;
   half.files = 1'000'000;
   half.changed = 0.5;
   half.added = half.removed = 0;
   same = bench_pair(options, root, half, "1,000,000 files, half of them changed",
-                    {{"changed", false}}) &&
+                    {std::begin(Commands), std::end(Commands)}) &&
          same;
 
   // Linux directories: one location of many files with long names. The table grows with the

@@ -8,7 +8,8 @@
 //   bench_create --listing FILES PATH     only writes a listing
 //
 // Every run gets a fresh copy of the listing, and the disk is flushed before each timed run,
-// so that no run pays for the one before. Figures are the best of the rounds, with the peak
+// so that no run pays for the one before; with --before, the two binaries take turns at
+// going first in a round. Figures are the best of the rounds, with the peak
 // memory. With --before, another driftdet binary is timed beside in the same rounds, and the
 // two references are compared byte for byte: the benchmark fails when they differ.
 #include <unistd.h>
@@ -94,14 +95,22 @@ bool bench_size(const bench::Options& options, const fs::path& root, long files)
     fs::remove(copy);
     ::sync();
 
-    after.add(create(options.driftdet, dir));
-    reference_bytes = fs::file_size(dir / "DD1.REF");
+    // The two binaries take turns at going first: the first run of a round is slower (the
+    // disk is still busy with the blocks of the copy just removed), which would otherwise
+    // always count against the same one.
+    const auto timed = [&](const std::string& driftdet, bench::Best& best, const char* kept) {
+      fresh_listing(source, dir);
+      best.add(create(driftdet, dir));
+      reference_bytes = fs::file_size(dir / "DD1.REF");
+      fs::rename(dir / "DD1.REF", dir / kept);
+    };
+    const bool before_first = !options.before.empty() && round % 2 == 1;
+    if (before_first) timed(options.before, before, "BEFORE.REF");
+    timed(options.driftdet, after, "AFTER.REF");
     if (options.before.empty()) continue;
-    fs::rename(dir / "DD1.REF", dir / "AFTER.REF");
-    fresh_listing(source, dir);
-    before.add(create(options.before, dir));
+    if (!before_first) timed(options.before, before, "BEFORE.REF");
     if (round == 0) {
-      same = bench::file_bytes((dir / "DD1.REF").string()) ==
+      same = bench::file_bytes((dir / "BEFORE.REF").string()) ==
              bench::file_bytes((dir / "AFTER.REF").string());
     }
   }

@@ -3,7 +3,8 @@
 # the peak memory of each, in one run; then scantree --digest beside sha256sum on a tree that
 # holds real content:
 #   bench/run_scantree.sh [BUILD_DIR] [FILES...]      default sizes: 100000 1000000 5000000
-#   ONE_DIRECTORY: sizes of trees that are one directory of files (100000 1000000; "" for none);
+#   ONE_DIRECTORY: sizes of trees that are one directory of files (100000 500000 1000000; ""
+#   for none);
 #   ROUNDS: runs of each, the best kept (3); BEFORE: another scantree binary to time beside,
 #   for a before-and-after in one run; DIGEST_FILES and DIGEST_MAX_BYTES size the content
 #   tree (20000 files of up to 200000 bytes). Trees are made under TMPDIR, one at a time.
@@ -18,7 +19,7 @@ shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(100000 1000000 5000000)
 rounds=${ROUNDS:-3}
-one_directory=(${ONE_DIRECTORY-100000 1000000})
+one_directory=(${ONE_DIRECTORY-100000 500000 1000000})
 before=${BEFORE:-}
 digest_files=${DIGEST_FILES:-20000}
 digest_max=${DIGEST_MAX_BYTES:-200000}

@@ -188,15 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_kept_keys(entries, scratch);
 
   std::string pool;
-  scan_names::order_subdirectories(entries, dirs, pool);
+  std::vector<scan_names::WrittenName> written_of;
+  scan_names::order_subdirectories(entries, dirs, pool, written_of);
   std::set<std::string_view> written_names;
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    const std::string_view written = scan_names::written_name(entries[dirs[i]], pool);
+    const std::string_view written = scan_names::written_name(written_of[i], pool);
     check_listing_bytes(written);
     FUZZ_CHECK(!written.empty(), "a Location's last part is never empty");
     FUZZ_CHECK(written_names.insert(written).second, "no two sub-directories give one Location");
     if (i > 0) {
-      FUZZ_CHECK(scan_names::written_name(entries[dirs[i - 1]], pool) < written,
+      FUZZ_CHECK(scan_names::written_name(written_of[i - 1], pool) < written,
                  "sub-directories are walked in byte order of their written names");
     }
   }

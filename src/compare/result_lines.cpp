@@ -1,6 +1,7 @@
 #include "compare/result_lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,10 @@ using namespace console::literals;
 constexpr std::uint8_t FileAttribute = 0x0E;     // yellow
 constexpr std::uint8_t ChangedAttribute = 0x0D;  // light magenta
 
+// memchr, not a loop over bytes: it runs for the line and the location of every result line.
 std::span<const std::uint8_t> up_to_zero(std::span<const std::uint8_t> text) {
-  return text.first(static_cast<std::size_t>(std::ranges::find(text, 0) - text.begin()));
+  const void* zero = std::memchr(text.data(), 0, text.size());
+  return zero == nullptr ? text : text.first(static_cast<const std::uint8_t*>(zero) - text.data());
 }
 
 // A location absent from the other file: New in a New run, Missing in a Missing run.

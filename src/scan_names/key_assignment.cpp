@@ -7,16 +7,39 @@
 namespace scan_names {
 namespace {
 
-// Held by the previous snapshot, by a kept key or by an alias given out: no other name takes it.
-constexpr std::uint32_t Reserved = KeyTable::Empty - 1;
-
 void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
-  // The names beside the numbers: sorting then reads no entry.
-  std::vector<std::pair<std::string_view, std::uint32_t>> named;
+  if (order.size() < 2) return;
+  // Names share long beginnings (mail spools, reports, caches): each is sorted first by eight
+  // bytes after the beginning all share, as a big-endian number beside its entry's number, and
+  // by the whole name only where those are alike. That is the names' byte order still.
+  std::string_view first = entries[order[0]].name;
+  std::size_t shared = first.size();
+  for (std::uint32_t i : order) {
+    const std::string_view name = entries[i].name;
+    const auto end = first.begin() + static_cast<std::ptrdiff_t>(std::min(shared, name.size()));
+    shared = static_cast<std::size_t>(std::mismatch(first.begin(), end, name.begin()).first -
+                                      first.begin());
+  }
+  struct Named {
+    std::uint64_t part;
+    std::string_view name;
+    std::uint32_t entry;
+  };
+  std::vector<Named> named;
   named.reserve(order.size());
-  for (std::uint32_t i : order) named.emplace_back(entries[i].name, i);
-  std::sort(named.begin(), named.end());
-  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].second;
+  for (std::uint32_t i : order) {
+    const std::string_view name = entries[i].name;
+    std::uint64_t part = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::size_t at = shared + k;
+      part = part << 8 | (at < name.size() ? static_cast<std::uint8_t>(name[at]) : 0);
+    }
+    named.push_back({part, name, i});
+  }
+  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
+    return a.part != b.part ? a.part < b.part : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].entry;
 }
 
 // Gives entries the keys `previous` lists them under; marks them in scratch.kept.
@@ -84,12 +107,15 @@ void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entri
   for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
 }
 
-void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDirectory* previous) {
-  for (Entry& e : entries) e.key = natural_key(e.name);
+void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDirectory* previous,
+                       NaturalKeys naturals_are) {
+  if (naturals_are == NaturalKeys::Make) {
+    for (Entry& e : entries) e.key = natural_key(e.name);
+  }
   const bool with_previous = previous != nullptr && !previous->empty();
   scratch.kept.assign(with_previous ? entries.size() : 0, 0);
   KeyTable& table = scratch.table;
-  table.reset(entries.size() + (with_previous ? previous->keys().size() : 0));
+  table.reset(entries.size() + (with_previous ? previous->keys().size() : 0), entries);
   if (with_previous) {
     std::vector<ShortKey>& naturals = scratch.naturals;
     naturals.clear();
@@ -97,14 +123,14 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
     keep_previous_keys(entries, scratch, *previous);
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
       // A key the previous snapshot listed twice is kept by the first only.
-      if (scratch.kept[i] && !table.insert(entries[i].key, Reserved).second) {
+      if (scratch.kept[i] && !table.reserve(entries[i].key)) {
         scratch.kept[i] = 0;
         entries[i].key = naturals[i];
       }
     }
-    for (const ShortKey& key : previous->keys()) table.insert(key, Reserved);
+    for (const ShortKey& key : previous->keys()) table.reserve(key);
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-      if (scratch.kept[i]) table.insert(naturals[i], Reserved);
+      if (scratch.kept[i]) table.reserve(naturals[i]);
     }
   }
 
@@ -113,9 +139,9 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
   losers.clear();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     if (with_previous && scratch.kept[i]) continue;
-    const auto [holder, added] = table.insert(entries[i].key, i);
+    const auto [holder, added] = table.hold(i);
     if (added) continue;
-    if (*holder == Reserved) {
+    if (KeyTable::is_reserved(*holder)) {
       losers.push_back(i);
     } else if (entries[i].name < entries[*holder].name) {
       losers.push_back(*holder);
@@ -129,7 +155,7 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
     Entry& e = entries[i];
     for (std::uint32_t number = 2; number <= MaxAliasNumber; ++number) {
       const ShortKey candidate = alias_key(e.name, number);
-      if (table.insert(candidate, Reserved).second) {
+      if (table.reserve(candidate)) {
         e.key = candidate;
         break;
       }

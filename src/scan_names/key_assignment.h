@@ -22,6 +22,10 @@ struct KeyScratch {
   std::string written;
 };
 
+// Whether the entries' keys are their natural keys already (made by the threads that looked the
+// names up), or are to be made.
+enum class NaturalKeys : std::uint8_t { Make, Given };
+
 // Sets `key` and `show_long_name` of every entry.
 //
 // A file that `previous` (the same location in the previous snapshot; may be null or empty)
@@ -34,7 +38,8 @@ struct KeyScratch {
 // key stays with its file while siblings come and go, and a new file never takes a deleted
 // file's key. Without `previous` every key is that of those rules alone.
 void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch,
-                       PreviousDirectory* previous = nullptr);
+                       PreviousDirectory* previous = nullptr,
+                       NaturalKeys naturals_are = NaturalKeys::Make);
 
 // Sorts `order` (of entries) into byte order of the entries' keys.
 void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries);

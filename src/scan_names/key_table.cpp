@@ -5,32 +5,50 @@
 
 namespace scan_names {
 
-void KeyTable::reset(std::size_t keys) {
+void KeyTable::reset(std::size_t keys, std::span<const Entry> entries) {
   // At most half full, so that a look-up ends after a probe or two.
   const std::size_t size = std::bit_ceil(std::max<std::size_t>(keys * 2, 16));
   slots_.assign(size, Slot{});
   mask_ = size - 1;
+  entries_ = entries;
+  reserved_.clear();
 }
 
-std::size_t KeyTable::slot_of(const ShortKey& key) const {
+KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
   std::memcpy(&head, key.data(), 8);
   std::memcpy(&tail, key.data() + 8, KeyWidth - 8);
-  const std::uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
-  return static_cast<std::size_t>(mixed >> 32) & mask_;
+  std::uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  // The low bits of a product depend only on the low bits of what was multiplied (here four
+  // characters of each part of the key): folded with the high bits, the tag tells apart keys
+  // that differ anywhere.
+  mixed ^= mixed >> 29;
+  mixed *= 0x94D049BB133111EBULL;
+  mixed ^= mixed >> 32;
+  tag = static_cast<std::uint32_t>(mixed);
+  for (std::size_t slot = static_cast<std::size_t>(mixed >> 32) & mask_;;
+       slot = (slot + 1) & mask_) {
+    Slot& s = slots_[slot];
+    if (s.holder == Empty || (s.tag == tag && key_of(s.holder) == key)) return s;
+  }
 }
 
-std::pair<std::uint32_t*, bool> KeyTable::insert(const ShortKey& key, std::uint32_t value) {
-  for (std::size_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
-    Slot& s = slots_[slot];
-    if (s.value == Empty) {
-      s.key = key;
-      s.value = value;
-      return {&s.value, true};
-    }
-    if (s.key == key) return {&s.value, false};
-  }
+std::pair<std::uint32_t*, bool> KeyTable::hold(std::uint32_t entry) {
+  std::uint32_t tag = 0;
+  Slot& s = find(entries_[entry].key, tag);
+  if (s.holder != Empty) return {&s.holder, false};
+  s = {.tag = tag, .holder = entry};
+  return {&s.holder, true};
+}
+
+bool KeyTable::reserve(const ShortKey& key) {
+  std::uint32_t tag = 0;
+  Slot& s = find(key, tag);
+  if (s.holder != Empty) return false;
+  s = {.tag = tag, .holder = ReservedFirst + static_cast<std::uint32_t>(reserved_.size())};
+  reserved_.push_back(key);
+  return true;
 }
 
 }  // namespace scan_names

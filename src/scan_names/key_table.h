@@ -1,35 +1,52 @@
-// A hash table of 8.3 keys, each with a number: the keys of one directory, found in constant
-// time, so that giving out keys costs no more than reading the directory.
+// A hash table of 8.3 keys, each held by an entry of the directory or reserved: the keys of
+// one directory, found in constant time, so that giving out keys costs no more than reading
+// the directory. A slot is eight bytes (a directory of a million names needs 16 MiB): the key of
+// an entry's slot is read from the entry itself, a reserved key from the table's own store.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "scan_names/entry.h"
 #include "scan_names/short_name.h"
 
 namespace scan_names {
 
 class KeyTable {
  public:
-  static constexpr std::uint32_t Empty = UINT32_MAX;
-
-  // Empties the table and makes room for `keys` keys.
-  void reset(std::size_t keys);
+  // Empties the table and makes room for `keys` keys, held by `entries` or reserved.
+  void reset(std::size_t keys, std::span<const Entry> entries);
   // Gives its memory back.
   void release() { *this = {}; }
-  // The value slot of `key`, and whether the key was added now (with `value`).
-  std::pair<std::uint32_t*, bool> insert(const ShortKey& key, std::uint32_t value);
+
+  // Where `entry`, whose key must be entries[entry].key and stay so while it holds it, holds
+  // its key: the holder's slot, and whether the key was added now (held by `entry`). The slot
+  // takes another entry with the same key, or is reserved (is_reserved()).
+  std::pair<std::uint32_t*, bool> hold(std::uint32_t entry);
+  // Adds `key` as reserved, held by no entry; false where the table has it already.
+  bool reserve(const ShortKey& key);
+  static bool is_reserved(std::uint32_t holder) { return holder >= ReservedFirst; }
 
  private:
-  std::size_t slot_of(const ShortKey& key) const;
+  static constexpr std::uint32_t Empty = UINT32_MAX;
+  static constexpr std::uint32_t ReservedFirst = 1u << 31;
 
   struct Slot {
-    ShortKey key;
-    std::uint32_t value = Empty;  // Empty where no key is
+    std::uint32_t tag = 0;         // bits of the key's hash, so that a look-up seldom reads a key
+    std::uint32_t holder = Empty;  // an entry, ReservedFirst + a reserved key, or Empty
   };
+  const ShortKey& key_of(std::uint32_t holder) const {
+    return is_reserved(holder) ? reserved_[holder - ReservedFirst] : entries_[holder].key;
+  }
+  // The slot of `key`: where it is, or the empty slot it would take.
+  Slot& find(const ShortKey& key, std::uint32_t& tag);
+
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
+  std::span<const Entry> entries_;
+  std::vector<ShortKey> reserved_;
 };
 
 }  // namespace scan_names

@@ -7,47 +7,53 @@
 
 namespace scan_names {
 
-void order_subdirectories(std::span<Entry> entries, std::vector<std::uint32_t>& dirs,
-                          std::string& pool) {
+void order_subdirectories(std::span<const Entry> entries, std::vector<std::uint32_t>& dirs,
+                          std::string& pool, std::vector<WrittenName>& written) {
   pool.clear();
+  // Each directory's number beside where its written name is, sorted together.
+  std::vector<std::pair<std::uint32_t, WrittenName>> named;
+  named.reserve(dirs.size());
   for (std::uint32_t i : dirs) {
-    Entry& e = entries[i];
-    e.written_offset = static_cast<std::uint32_t>(pool.size());
-    append_cp437(pool, e.name);
-    e.written_length = static_cast<std::uint32_t>(pool.size() - e.written_offset);
+    const auto offset = static_cast<std::uint32_t>(pool.size());
+    append_cp437(pool, entries[i].name);
+    named.emplace_back(i, WrittenName{offset, static_cast<std::uint32_t>(pool.size() - offset)});
   }
-  auto by_written = [&](std::uint32_t a, std::uint32_t b) {
-    const auto x = written_name(entries[a], pool);
-    const auto y = written_name(entries[b], pool);
+  auto by_written = [&](const auto& a, const auto& b) {
+    const auto x = written_name(a.second, pool);
+    const auto y = written_name(b.second, pool);
     if (x != y) return x < y;
-    return entries[a].name < entries[b].name;
+    return entries[a.first].name < entries[b.first].name;
   };
-  std::sort(dirs.begin(), dirs.end(), by_written);
+  std::sort(named.begin(), named.end(), by_written);
 
-  std::vector<std::uint32_t> losers;
-  for (std::size_t i = 1; i < dirs.size(); ++i) {
-    if (written_name(entries[dirs[i]], pool) == written_name(entries[dirs[i - 1]], pool)) {
-      losers.push_back(dirs[i]);
+  std::vector<std::size_t> losers;
+  for (std::size_t k = 1; k < named.size(); ++k) {
+    if (written_name(named[k].second, pool) == written_name(named[k - 1].second, pool)) {
+      losers.push_back(k);
     }
   }
-  if (losers.empty()) return;
-
-  std::set<std::string, std::less<>> taken;
-  for (std::uint32_t i : dirs) taken.emplace(written_name(entries[i], pool));
-  for (std::uint32_t i : losers) {  // already in byte order of the real names
-    Entry& e = entries[i];
-    const std::string base(written_name(e, pool));
-    for (std::uint64_t n = 2;; ++n) {
-      std::string candidate = base + "~" + std::to_string(n);
-      if (taken.contains(candidate)) continue;
-      e.written_offset = static_cast<std::uint32_t>(pool.size());
-      e.written_length = static_cast<std::uint32_t>(candidate.size());
-      pool += candidate;
-      taken.insert(std::move(candidate));
-      break;
+  if (!losers.empty()) {
+    std::set<std::string, std::less<>> taken;
+    for (const auto& n : named) taken.emplace(written_name(n.second, pool));
+    for (std::size_t k : losers) {  // already in byte order of the real names
+      const std::string base(written_name(named[k].second, pool));
+      for (std::uint64_t n = 2;; ++n) {
+        std::string candidate = base + "~" + std::to_string(n);
+        if (taken.contains(candidate)) continue;
+        named[k].second = {static_cast<std::uint32_t>(pool.size()),
+                           static_cast<std::uint32_t>(candidate.size())};
+        pool += candidate;
+        taken.insert(std::move(candidate));
+        break;
+      }
     }
+    std::sort(named.begin(), named.end(), by_written);
   }
-  std::sort(dirs.begin(), dirs.end(), by_written);
+  written.clear();
+  for (std::size_t k = 0; k < named.size(); ++k) {
+    dirs[k] = named[k].first;
+    written.push_back(named[k].second);
+  }
 }
 
 }  // namespace scan_names

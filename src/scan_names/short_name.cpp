@@ -1,5 +1,6 @@
 #include "scan_names/short_name.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scan_names {
@@ -124,7 +125,16 @@ ShortKey alias_key(std::string_view name, std::uint32_t number) {
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
 
-  const std::string tail = "~" + std::to_string(number);
+  // "~" and the number's digits, made without allocating: the keys of a large directory's
+  // clashing names are made by the million.
+  std::array<char, 8> tail_digits{};
+  std::size_t tail_size = 0;
+  for (std::uint32_t rest_of_number = number; rest_of_number > 0; rest_of_number /= 10) {
+    tail_digits[tail_size++] = static_cast<char>('0' + rest_of_number % 10);
+  }
+  tail_digits[tail_size++] = '~';
+  std::reverse(tail_digits.begin(), tail_digits.begin() + static_cast<std::ptrdiff_t>(tail_size));
+  const std::string_view tail(tail_digits.data(), tail_size);
   std::array<char, 6> stem{};
   const std::size_t lead = put_cleaned(base, stem.data(), 2);
   static constexpr char Hex[] = "0123456789ABCDEF";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scan_digest/file_digest.h"
+#include "scan_names/entry.h"
 #include "scan_walk/open_directory.h"
 
 namespace scan_walk {
@@ -63,10 +64,28 @@ struct DigestLine {
   scan_digest::ListedFile listed;
 };
 
+// The files of a large directory, whose lines the listing's writer makes from them a piece at a
+// time: the whole block of their lines would take more memory than the entries.
+struct FileEntries {
+  std::vector<char> names;  // what the entries' names are in
+  std::vector<scan_names::Entry> entries;
+  std::vector<scan_names::EntryDetails> details;  // by entry, where file lines need them
+  std::vector<std::uint32_t> order;               // the files among the entries, in listing order
+
+  std::size_t held_bytes() const {
+    return names.capacity() + entries.capacity() * sizeof(scan_names::Entry) +
+           details.capacity() * sizeof(scan_names::EntryDetails) +
+           order.capacity() * sizeof(std::uint32_t);
+  }
+};
+
 struct DirectoryBlock {
   // From the heading to the blank line after the totals; empty when nothing is listed (the
-  // directory vanished, or is too deep).
+  // directory vanished, or is too deep). Where `files_ahead` is set, the text ends before the file
+  // lines, and `tail` (the totals and the blank line) follows them.
   std::string text;
+  std::unique_ptr<FileEntries> files_ahead;
+  std::string tail;
   std::vector<Notice> notices;  // in the order they arose
   std::vector<DigestLine> digests;
   std::string names;                               // of the files in `digests`, back to back
@@ -83,7 +102,8 @@ struct DirectoryBlock {
   // Roughly the memory the block holds.
   std::size_t held_bytes() const {
     return text.capacity() + names.capacity() + digests.capacity() * sizeof(DigestLine) +
-           subdirectories.capacity() * sizeof(DirectoryPlace);
+           subdirectories.capacity() * sizeof(DirectoryPlace) +
+           (files_ahead ? files_ahead->held_bytes() : 0) + tail.capacity();
   }
 };
 

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "scan_listing/file_attributes.h"
 #include "scan_listing/listing_lines.h"
 #include "scan_listing/local_time.h"
 #include "scan_names/entry.h"
@@ -16,6 +15,7 @@
 #include "scan_names/location_names.h"
 #include "scan_names/snapshot_names.h"
 #include "scan_walk/entry_look_up.h"
+#include "scan_walk/file_lines.h"
 
 #include "pc/replacing_file.h"
 
@@ -23,17 +23,13 @@ namespace scan_walk {
 namespace {
 
 constexpr std::size_t DirentBufferSize = 32 * 1024;
-// A line's room in a block, but for the long name after the time: key, size, date, time, the
-// blank before the name and CR LF (the totals line takes no more); a digest and the attributes
-// take more.
+// The room of a directory line, the totals line and a heading's dot lines in a block, but for a
+// long name.
 constexpr std::size_t LineRoom = 46;
-constexpr std::size_t DigestRoom = 17;
-constexpr std::size_t AttributesRoom = 24;
 // The entries a reader keeps scratch space for from one directory to the next.
 constexpr std::size_t KeptEntries = 1024;
-// Stands where a file line's digest goes until the digest is made.
-constexpr std::string_view PendingDigest = "................";
-static_assert(PendingDigest.size() == cp437::DigestDigits);
+// A directory of more files than this gives the listing's writer its entries, not its lines.
+constexpr std::size_t LinesMadeByWriter = 1 << 15;
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
@@ -52,30 +48,34 @@ std::string described(std::string_view what, const std::string& path, int error)
 }  // namespace
 
 struct DirectoryReader::Scratch {
+  explicit Scratch(FileLineSettings settings) : lines(settings) {}
+
   std::vector<char> dirents = std::vector<char>(DirentBufferSize);
   std::vector<FoundName> found;
   std::vector<scan_names::Entry> entries;
-  std::vector<int> errors;  // of looking up each name found
-  std::string names;        // the real names, each followed by a zero
-  std::string written;      // sub-directory names as written in Locations
+  std::vector<scan_names::EntryDetails> details;    // by entry, where file lines need them
+  std::vector<int> errors;                          // of looking up each name found
+  std::vector<char> names;                          // the real names, each followed by a zero
+  std::string written;                              // sub-directory names as written in Locations
+  std::vector<scan_names::WrittenName> written_of;  // by sub-directory, in `dirs` order
   std::vector<std::uint32_t> dirs;
   std::vector<std::uint32_t> files;
   scan_names::KeyScratch keys;
   scan_names::PreviousDirectory previous;
   std::string previous_text;
   std::string match_path;
-  std::string attributes;
-  scan_listing::OwnerNames owners;
-  scan_listing::LocalTimeCache times;
+  FileLineMaker lines;
 
   // Gives back the space a large directory needed, since every reader may meet one.
   void trim() {
     if (entries.capacity() <= KeptEntries) return;
     found = {};
     entries = {};
+    details = {};
     errors = {};
     names = {};
     written = {};
+    written_of = {};
     dirs = {};
     files = {};
     keys = {};
@@ -101,6 +101,7 @@ class DirectoryReader::Reading {
   void read_entries(const OpenDirectory& dir, bool holds_listing);
   bool excluded(const OpenDirectory& dir, std::string_view name, bool is_directory);
   void write_lines(const OpenDirectory& dir);
+  void hand_files_to_writer();
   void add_subdirectories(const std::shared_ptr<const OpenDirectory>& dir, std::int64_t self_mtime);
 
   const ReadSettings& settings_;
@@ -121,7 +122,10 @@ DirectoryBlock DirectoryReader::read(const DirectoryPlace& place, std::atomic<st
                                      std::size_t reader) {
   // Only one reader at a time has a given number.
   std::unique_ptr<Scratch>& scratch = scratch_.at(reader);
-  if (!scratch) scratch = std::make_unique<Scratch>();
+  if (!scratch) {
+    scratch = std::make_unique<Scratch>(
+        FileLineSettings{.digest = settings_.digest, .attributes = settings_.attributes});
+  }
   DirectoryBlock block = Reading(settings_, pool_, *scratch, place, found).run();
   scratch->trim();
   return block;
@@ -173,7 +177,7 @@ DirectoryBlock DirectoryReader::Reading::run() {
     settings_.previous->read_location(location_, scratch_.previous, scratch_.previous_text);
     previous = &scratch_.previous;
   }
-  scan_names::assign_short_keys(entries, scratch_.keys, previous);
+  scan_names::assign_short_keys(entries, scratch_.keys, previous, scan_names::NaturalKeys::Given);
   if (large) {
     scratch_.keys.table.release();
     scratch_.previous = {};
@@ -185,11 +189,12 @@ DirectoryBlock DirectoryReader::Reading::run() {
     (entries[i].kind == scan_names::EntryKind::Directory ? scratch_.dirs : scratch_.files)
         .push_back(i);
   }
-  scan_names::order_subdirectories(entries, scratch_.dirs, scratch_.written);
+  scan_names::order_subdirectories(entries, scratch_.dirs, scratch_.written, scratch_.written_of);
   scan_names::sort_by_key(scratch_.files, entries);
   write_lines(*dir);
-  if (!block_.digests.empty()) block_.directory = dir;
+  if (!block_.digests.empty() || (block_.files_ahead && settings_.digest)) block_.directory = dir;
   add_subdirectories(dir, mtime_of(self));
+  if (block_.files_ahead) hand_files_to_writer();
   return std::move(block_);
 }
 
@@ -199,14 +204,15 @@ void DirectoryReader::Reading::write_block_start(std::int64_t self_mtime) {
   scan_listing::append_blank_line(text);
   // The root directory of a drive has no "." and ".." entries.
   if (!(settings_.root_is_slash && location_.size() == 3)) {
-    scan_listing::append_dot_line(text, ".", scratch_.times.stamp(self_mtime));
-    scan_listing::append_dot_line(text, "..", scratch_.times.stamp(place_.parent->mtime));
+    scan_listing::LocalTimeCache& times = scratch_.lines.times();
+    scan_listing::append_dot_line(text, ".", times.stamp(self_mtime));
+    scan_listing::append_dot_line(text, "..", times.stamp(place_.parent->mtime));
   }
 }
 
 void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds_listing) {
   // First the names, then what each is: the names tell how many entries to make room for.
-  std::string& names = scratch_.names;
+  std::vector<char>& names = scratch_.names;
   std::vector<FoundName>& found = scratch_.found;
   names.clear();
   found.clear();
@@ -243,16 +249,19 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
       found.push_back({.offset = static_cast<std::uint32_t>(names.size()),
                        .length = static_cast<std::uint16_t>(view.size()),
                        .matched = match_now});
-      names.append(view);
+      names.insert(names.end(), view.begin(), view.end());
       names.push_back('\0');  // for fstatat
     }
   }
 
   std::vector<scan_names::Entry>& entries = scratch_.entries;
+  std::vector<scan_names::EntryDetails>& details = scratch_.details;
   std::vector<int>& errors = scratch_.errors;
   entries.resize(found.size());
+  details.resize(scratch_.lines.needs_details() ? found.size() : 0);
   errors.resize(found.size());
-  look_up_entries(pool_, fd, names, found, entries, errors, found_);
+  look_up_entries(pool_, {.fd = fd, .names = names.data(), .device = settings_.root_device}, found,
+                  entries, details, errors, found_);
   // The entries in the order found, without those that could not be looked up or are left out.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -272,10 +281,14 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
       ++block_.snapshots;
       continue;
     }
-    if (kept != i) entries[kept] = entries[i];
+    if (kept != i) {
+      entries[kept] = entries[i];
+      if (!details.empty()) details[kept] = details[i];
+    }
     ++kept;
   }
   entries.resize(kept);
+  if (!details.empty()) details.resize(kept);
   if (read_error != 0) {
     notice(Notice::Kind::Fault, described("cannot read directory", dir.host_path(), read_error));
   }
@@ -299,17 +312,21 @@ bool DirectoryReader::Reading::excluded(const OpenDirectory& dir, std::string_vi
 
 void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
   std::string& text = block_.text;
+  const std::vector<scan_names::Entry>& entries = scratch_.entries;
+  const std::vector<scan_names::EntryDetails>& details = scratch_.details;
+  FileLineMaker& lines = scratch_.lines;
+  const bool by_writer = scratch_.files.size() > LinesMadeByWriter;
   // Room for every line at once: a line without its name, and the name where one is shown
   // (more where it is written with {U+XXXX}: the text grows then).
-  const std::size_t line_room =
-      LineRoom + (settings_.digest ? DigestRoom : 0) + (settings_.attributes ? AttributesRoom : 0);
-  std::size_t room = text.size() + line_room;
-  for (const scan_names::Entry& e : scratch_.entries) {
-    room += line_room + (e.show_long_name ? e.name.size() : 0);
+  std::size_t room = text.size() + LineRoom;
+  for (std::uint32_t i : scratch_.dirs) {
+    room += LineRoom + (entries[i].show_long_name ? entries[i].name.size() : 0);
+  }
+  if (!by_writer) {
+    for (std::uint32_t i : scratch_.files) room += lines.room(entries[i]);
   }
   text.reserve(room);
-  scan_listing::LocalTimeCache& times = scratch_.times;
-  const std::vector<scan_names::Entry>& entries = scratch_.entries;
+  scan_listing::LocalTimeCache& times = lines.times();
   for (std::uint32_t i : scratch_.dirs) {
     const scan_names::Entry& e = entries[i];
     scan_listing::append_directory_line(text, e.key, times.stamp(e.mtime),
@@ -317,32 +334,17 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
   }
   for (std::uint32_t i : scratch_.files) {
     const scan_names::Entry& e = entries[i];
-    const std::string_view long_name = e.show_long_name ? e.name : std::string_view{};
-    const scan_listing::DosStamp& stamp = times.stamp(e.mtime);
-    std::string& attributes = scratch_.attributes;
-    attributes.clear();
-    if (settings_.attributes)
-      scan_listing::append_attributes(attributes, e.mode, e.uid, e.gid, scratch_.owners);
-    if (!settings_.digest) {
-      scan_listing::append_file_line(text, e.key, e.size, stamp, long_name, attributes);
-    } else if (S_ISREG(e.mode) || S_ISLNK(e.mode)) {
+    const scan_names::EntryDetails* d = details.empty() ? nullptr : &details[i];
+    if (!by_writer) {
       const std::size_t start = text.size();
-      scan_listing::append_digested_file_line(text, e.key, e.size, stamp, PendingDigest, long_name,
-                                              attributes);
-      block_.digests.push_back({.start = start,
-                                .end = text.size(),
-                                .name_offset = static_cast<std::uint32_t>(block_.names.size()),
-                                .name_length = static_cast<std::uint32_t>(e.name.size()),
-                                .listed = {.device = e.device,
-                                           .inode = e.inode,
-                                           .size = e.size,
-                                           .mtime = {static_cast<time_t>(e.mtime), e.mtime_nsec},
-                                           .symbolic_link = S_ISLNK(e.mode)}});
-      block_.names.append(e.name);
-    } else {
-      // A FIFO, socket or device has no content to digest.
-      scan_listing::append_digested_file_line(text, e.key, e.size, stamp, "-", long_name,
-                                              attributes);
+      if (lines.append(text, e, d)) {
+        block_.digests.push_back({.start = start,
+                                  .end = text.size(),
+                                  .name_offset = static_cast<std::uint32_t>(block_.names.size()),
+                                  .name_length = static_cast<std::uint32_t>(e.name.size()),
+                                  .listed = FileLineMaker::listed(e, *d)});
+        block_.names.append(e.name);
+      }
     }
     block_.bytes += e.size;
     if (e.size > scan_listing::LargestListedSize) {
@@ -352,16 +354,32 @@ void DirectoryReader::Reading::write_lines(const OpenDirectory& dir) {
     }
   }
   block_.files = scratch_.files.size();
-  scan_listing::append_totals_line(text, block_.files, block_.bytes);
-  scan_listing::append_blank_line(text);
+  std::string& end = by_writer ? block_.tail : text;
+  scan_listing::append_totals_line(end, block_.files, block_.bytes);
+  scan_listing::append_blank_line(end);
+  // The file lines are made by the writer: the entries go to it, after the sub-directories are
+  // taken from them.
+  if (by_writer) block_.files_ahead = std::make_unique<FileEntries>();
+}
+
+void DirectoryReader::Reading::hand_files_to_writer() {
+  FileEntries& files = *block_.files_ahead;
+  files.names = std::move(scratch_.names);
+  files.entries = std::move(scratch_.entries);
+  files.details = std::move(scratch_.details);
+  files.order = std::move(scratch_.files);
+  scratch_.names = {};
+  scratch_.entries = {};
+  scratch_.details = {};
+  scratch_.files = {};
 }
 
 void DirectoryReader::Reading::add_subdirectories(const std::shared_ptr<const OpenDirectory>& dir,
                                                   std::int64_t self_mtime) {
   std::shared_ptr<const ParentDirectory> parent;
-  for (std::uint32_t i : scratch_.dirs) {
-    const scan_names::Entry& e = scratch_.entries[i];
-    if (e.device != settings_.root_device && !settings_.cross_filesystems) continue;
+  for (std::size_t k = 0; k < scratch_.dirs.size(); ++k) {
+    const scan_names::Entry& e = scratch_.entries[scratch_.dirs[k]];
+    if (e.other_file_system && !settings_.cross_filesystems) continue;
     if (!parent) {
       parent = std::make_shared<const ParentDirectory>(
           ParentDirectory{.directory = dir, .location = location_, .mtime = self_mtime});
@@ -369,7 +387,7 @@ void DirectoryReader::Reading::add_subdirectories(const std::shared_ptr<const Op
     DirectoryPlace& place = block_.subdirectories.emplace_back();
     place.parent = parent;
     place.name = e.name;
-    place.written = scan_names::written_name(e, scratch_.written);
+    place.written = scan_names::written_name(scratch_.written_of[k], scratch_.written);
     place.mtime = e.mtime;
     place.size_hint = e.size;
     const std::size_t separator = location_.ends_with('\\') ? 0 : 1;

@@ -15,25 +15,19 @@ namespace {
 // Names looked up by one thread at a time in a large directory.
 constexpr std::size_t Chunk = 256;
 
-std::uint64_t listed_size(const struct stat& st) {
-  // Regular files and symbolic links (the link itself) have a size; other special files none.
-  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return static_cast<std::uint64_t>(st.st_size);
-  return 0;
-}
-
 struct LookUp {
-  int fd;
-  const char* names;
+  LookUpPlace place;
   std::span<const FoundName> found;
   std::span<scan_names::Entry> entries;
+  std::span<scan_names::EntryDetails> details;
   std::span<int> errors;
   std::atomic<std::uint64_t>& progress;
 
   void run(std::size_t begin, std::size_t end) const {
     for (std::size_t i = begin; i < end; ++i) {
-      const char* name = names + found[i].offset;
+      const char* name = place.names + found[i].offset;
       struct stat st {};
-      if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (::fstatat(place.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         errors[i] = errno;
         continue;
       }
@@ -41,19 +35,23 @@ struct LookUp {
       scan_names::Entry& e = entries[i];
       e = scan_names::Entry{};
       e.name = std::string_view(name, found[i].length);
+      // Made here, on every thread looking up, rather than by the one that gives out the keys.
+      e.key = scan_names::natural_key(e.name);
       e.mtime = static_cast<std::int64_t>(st.st_mtime);
-      e.mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
-      e.mode = st.st_mode;
-      e.uid = st.st_uid;
-      e.gid = st.st_gid;
-      e.device = st.st_dev;
-      e.inode = st.st_ino;
-      if (S_ISDIR(st.st_mode)) {
-        e.kind = scan_names::EntryKind::Directory;
-        e.size = static_cast<std::uint64_t>(st.st_size);
-      } else {
-        e.kind = scan_names::EntryKind::File;
-        e.size = listed_size(st);
+      e.other_file_system = st.st_dev != place.device;
+      e.kind = S_ISDIR(st.st_mode)                          ? scan_names::EntryKind::Directory
+               : S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? scan_names::EntryKind::File
+                                                            : scan_names::EntryKind::Special;
+      // Regular files and symbolic links (the link itself) have a size, other special files
+      // none; a directory's tells roughly how large it is.
+      if (e.kind != scan_names::EntryKind::Special) e.size = static_cast<std::uint64_t>(st.st_size);
+      if (!details.empty()) {
+        details[i] = {.device = st.st_dev,
+                      .inode = st.st_ino,
+                      .mtime_nsec = static_cast<std::uint32_t>(st.st_mtim.tv_nsec),
+                      .mode = st.st_mode,
+                      .uid = st.st_uid,
+                      .gid = st.st_gid};
       }
     }
     progress.fetch_add(end - begin, std::memory_order_relaxed);
@@ -96,13 +94,14 @@ class SharedLookUp {
 
 }  // namespace
 
-void look_up_entries(WorkPool& pool, int fd, const std::string& names,
-                     std::span<const FoundName> found, std::span<scan_names::Entry> entries,
-                     std::span<int> errors, std::atomic<std::uint64_t>& progress) {
-  const LookUp look_up{.fd = fd,
-                       .names = names.data(),
+void look_up_entries(WorkPool& pool, const LookUpPlace& place, std::span<const FoundName> found,
+                     std::span<scan_names::Entry> entries,
+                     std::span<scan_names::EntryDetails> details, std::span<int> errors,
+                     std::atomic<std::uint64_t>& progress) {
+  const LookUp look_up{.place = place,
                        .found = found,
                        .entries = entries,
+                       .details = details,
                        .errors = errors,
                        .progress = progress};
   if (found.size() < 2 * Chunk) {

@@ -3,10 +3,10 @@
 // files is read as fast as a million files in many directories.
 #pragma once
 
+#include <sys/types.h>
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "scan_names/entry.h"
 #include "scan_walk/work_pool.h"
@@ -20,11 +20,19 @@ struct FoundName {
   bool matched = false;  // against the exclude patterns already
 };
 
-// Sets entries[i] to what found[i] in the directory `fd` is, or errors[i] to why it cannot be
-// looked up (0 when it can); `names` must not change meanwhile. Counts the names looked up in
-// `progress` as it goes. Returns when all are looked up.
-void look_up_entries(WorkPool& pool, int fd, const std::string& names,
-                     std::span<const FoundName> found, std::span<scan_names::Entry> entries,
-                     std::span<int> errors, std::atomic<std::uint64_t>& progress);
+// Where the names are looked up, and what is to be kept of them.
+struct LookUpPlace {
+  int fd = -1;                  // of the directory
+  const char* names = nullptr;  // each followed by a zero, unchanged meanwhile
+  dev_t device = 0;             // an entry on another device is on another file system
+};
+
+// Sets entries[i] to what found[i] in the directory is, with its natural key, and details[i]
+// where `details` is not empty; or errors[i] to why it cannot be looked up (0 when it can).
+// Counts the names looked up in `progress` as it goes. Returns when all are looked up.
+void look_up_entries(WorkPool& pool, const LookUpPlace& place, std::span<const FoundName> found,
+                     std::span<scan_names::Entry> entries,
+                     std::span<scan_names::EntryDetails> details, std::span<int> errors,
+                     std::atomic<std::uint64_t>& progress);
 
 }  // namespace scan_walk

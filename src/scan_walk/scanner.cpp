@@ -116,6 +116,11 @@ void Scanner::run(const ScanSettings& settings) {
         [this] { show_progress(); });
   }
 
+  const FileLineSettings line_settings{.digest = settings.digest,
+                                       .attributes = settings.attributes};
+  lines_ = std::make_unique<FileLineMaker>(line_settings);
+  makers_ = std::make_unique<LineMakers>(line_settings, pool_->size());
+
   DirectoryPlace place;
   place.parent = std::make_shared<const ParentDirectory>(ParentDirectory{.mtime = parent_mtime});
   place.opened = root;
@@ -185,9 +190,36 @@ void Scanner::write_block(const DirectoryBlock& block) {
     out().append(block.text, at, WrittenPiece);
     written();
   }
+  if (block.files_ahead) {
+    write_file_lines(block);
+    out().append(block.tail);
+    written();
+  }
   counts_.files += block.files;
   counts_.bytes += block.bytes;
   show_progress();
+}
+
+void Scanner::write_file_lines(const DirectoryBlock& block) {
+  const FileEntries& files = *block.files_ahead;
+  LinePieces pieces(*pool_, files, *makers_, *lines_);
+  for (std::size_t k = 0; k < pieces.count(); ++k) {
+    const LinePiece piece = pieces.take(k);
+    // Each place holder goes to the digest queue once its whole line is in the text, and
+    // before the text after it: the queue may write all it holds when it gets one.
+    std::size_t copied = 0;
+    for (const LinePiece::DigestLine& line : piece.digests) {
+      std::string& text = digests_->text();
+      const std::size_t at = text.size() + (line.start - copied) + scan_listing::DigestColumn;
+      text.append(piece.text, copied, line.end - copied);
+      copied = line.end;
+      const scan_names::Entry& e = files.entries[line.entry];
+      digests_->add(at, block.directory, e.name,
+                    FileLineMaker::listed(e, files.details[line.entry]));
+    }
+    out().append(piece.text, copied);
+    written();
+  }
 }
 
 }  // namespace scan_walk

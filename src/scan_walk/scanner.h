@@ -15,6 +15,8 @@
 #include "scan_walk/digest_queue.h"
 #include "scan_walk/directory_block.h"
 #include "scan_walk/directory_reader.h"
+#include "scan_walk/file_lines.h"
+#include "scan_walk/line_pieces.h"
 #include "scan_walk/progress.h"
 #include "scan_walk/read_ahead.h"
 #include "scan_walk/work_pool.h"
@@ -50,6 +52,8 @@ class Scanner {
 
  private:
   void write_block(const DirectoryBlock& block);
+  // The lines of a large directory's files, made here from its entries a piece at a time.
+  void write_file_lines(const DirectoryBlock& block);
   void give(const Notice& notice);
   void digest_fault(const std::string& path, const scan_digest::DigestOutcome& outcome);
   void show_progress(std::uint64_t files_so_far = 0);
@@ -62,6 +66,9 @@ class Scanner {
   WarningSink warn_;
   WarningSink note_;
   ScanCounts counts_;
+  // For write_file_lines: this thread's maker of lines and those of the pool's threads.
+  std::unique_ptr<FileLineMaker> lines_;
+  std::unique_ptr<LineMakers> makers_;
   // Destroyed in reverse: what runs on the pool goes before the pool.
   std::unique_ptr<WorkPool> pool_;
   std::unique_ptr<DirectoryReader> reader_;

@@ -10,10 +10,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_start 80 25
 work="$E2E_DIR/work"
 tree="$E2E_DIR/tree"
-# 200,000 files: long enough a scan to be caught while it writes its listing.
+# 200,000 files, with digests of 3.2 GB (a sparse file of 16 MB in each directory): long
+# enough a scan to be caught while it writes its listing, however fast the names are listed.
 for d in $(seq 1 200); do
   mkdir -p "$tree/directory $d"
-  (cd "$tree/directory $d" && touch "a long file name "{1..1000})
+  (cd "$tree/directory $d" && touch "a long file name "{1..1000} && truncate -s 16M "a long file name 1")
 done
 printf 'an earlier listing\r\n' >"$E2E_DIR/earlier"
 
@@ -48,7 +49,7 @@ for signal in INT TERM HUP; do
     cp "$E2E_DIR/earlier" "$work/DIR_FILS.LST"
     e2e_run_shell clear
     e2e_wait_prompt
-    run_interruptible "$SCANTREE" "$tree"
+    run_interruptible "$SCANTREE --digest" "$tree"
     if wait_half_way; then
       if [[ $signal == INT ]]; then e2e_send C-c; else e2e_signal "$signal"; fi
     fi

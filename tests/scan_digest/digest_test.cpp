@@ -175,6 +175,19 @@ TEST(DigestListing, SameLinesInTheSameOrderWithADigestEach) {
   ASSERT_EQ(::mkfifo(tree.path("dir 7/a fifo").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("dir 3", tree.path("a link").c_str()), 0);
   tree.make_file("empty");
+  // A directory so large that the listing's writer makes its lines from its entries, in pieces,
+  // with a fifo among them.
+  tree.make_dir("many");
+  for (int f = 0; f < 35'000; ++f) {
+    const std::string path = "many/f " + std::to_string(f);
+    if (f % 997 == 0) {
+      content[path] = "content of " + path;
+      write_file(tree.path(path), content[path]);
+    } else {
+      tree.make_file(path);
+    }
+  }
+  ASSERT_EQ(::mkfifo(tree.path("many/a fifo").c_str(), 0644), 0);
   ASSERT_EQ(tree.scan(), 0);
   const std::string plain = tree.read_listing();
   ASSERT_EQ(tree.scan({.digest = true}), 0);
@@ -202,10 +215,12 @@ TEST(DigestListing, SameLinesInTheSameOrderWithADigestEach) {
         ++checked;
       } else if (path == "a link") {
         EXPECT_EQ(digest, digest_of("dir 3"));
-      } else if (path == "dir 7/a fifo") {
+      } else if (path == "dir 7/a fifo" || path == "many/a fifo") {
         EXPECT_EQ(digest, "-");  // no content, and no warning: the scan answered 0
       } else {
-        EXPECT_EQ(path, "empty");
+        if (!path.starts_with("many/")) {
+          EXPECT_EQ(path, "empty");
+        }
         EXPECT_EQ(digest, digest_of(""));
       }
     }
