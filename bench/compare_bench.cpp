@@ -9,12 +9,12 @@
 //                 that share of files changed (0.01; added and removed stay 0.01), to profile
 //
 // Each figure is the best of the rounds. With --before, another driftdet binary is timed
-// beside in the same rounds, and the reports of the two are compared byte for byte: the
-// benchmark fails when they differ. Besides the pairs of the given sizes: a pair with half of
-// its files changed (where D's result lines and their report are most of the work), and
-// single directories of 20,000 and 200,000 files with long names, whose table grows with the
-// directory, and a directory of 200,000 changed files with well-formed lines and with lines
-// whose column 12 is not blank.
+// beside in the same rounds (the two take turns at going first), and the reports of the two
+// are compared byte for byte: the benchmark fails when they differ. Besides the pairs of the
+// given sizes: a pair with half of its files changed (where D's result lines and their report
+// are most of the work), single directories of 20,000 and 200,000 files with long names,
+// whose table grows with the directory, and a directory of 200,000 changed files with
+// well-formed lines and with lines whose column 12 is not blank.
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,10 +72,18 @@ bool print_pair(const bench::Options& options, const fs::path& dir, const std::s
     diff.add(bench::run_program({"diff", older, newer}));
     for (std::size_t i = 0; i < commands.size(); ++i) {
       const fs::path report = dir / "REPORT.TXT";
+      const fs::path before_report = dir / "BEFORE.TXT";
+      // The two binaries take turns at going first, so that neither always runs on the cache
+      // the other left.
+      const bool before_first = !options.before.empty() && round % 2 == 1;
+      if (before_first) {
+        timings[i].before.add(compare(options.before, commands[i], dir, before_report));
+      }
       timings[i].after.add(compare(options.driftdet, commands[i], dir, report));
       if (options.before.empty()) continue;
-      const fs::path before_report = dir / "BEFORE.TXT";
-      timings[i].before.add(compare(options.before, commands[i], dir, before_report));
+      if (!before_first) {
+        timings[i].before.add(compare(options.before, commands[i], dir, before_report));
+      }
       if (round == 0) {
         timings[i].same_bytes =
             bench::file_bytes(report.string()) == bench::file_bytes(before_report.string());
