@@ -12,17 +12,8 @@ namespace listing {
 
 using bytes::Lf;
 
-std::optional<PieceLine> piece_line(std::span<const std::uint8_t> piece,
-                                    const bytes::ByteMarks& marks, std::size_t at,
-                                    std::size_t end) {
-  const std::size_t lf = next_lf(marks, at, end);
-  if (lf == end) return std::nullopt;
-  // The text a reader leaves runs to the first CR or zero byte. kind_of tells no length of
-  // KindReach bytes or more from a longer one, so a window of 64 bytes tells enough.
-  const std::uint64_t ends = marks.ends_from(at);
-  const std::size_t window_end = ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : 64;
-  const std::size_t length = std::min(window_end, lf - at);
-  if (at + KindReach <= piece.size()) return PieceLine{lf, kind_of(piece.data() + at, length)};
+PieceLine near_piece_end(std::span<const std::uint8_t> piece, std::size_t at, std::size_t lf,
+                         std::size_t length) {
   std::array<std::uint8_t, KindReach> near_end{};
   std::copy(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), near_end.begin());
   return PieceLine{lf, kind_of(near_end.data(), length)};
