@@ -38,7 +38,7 @@ void store_line(data_area::Driftdet& dd) {
   std::memcpy(table.data() + run.table_end, dd.line_buffer.data(), length);
   table[run.table_end + length] = 0;
   dd.lookup_index.stored(run.table_end, length);
-  run.table_sources.push_back({.table_start = run.table_end, .source_end = dd.files.search.pos});
+  run.table_line_ends.push_back(dd.files.search.pos);
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
 }
@@ -73,7 +73,7 @@ bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
   table[run.table_end + length] = 0;
   dd.files.search.pos = static_cast<std::uint16_t>(lf + 1);
   dd.lookup_index.stored(run.table_end, length);
-  run.table_sources.push_back({.table_start = run.table_end, .source_end = dd.files.search.pos});
+  run.table_line_ends.push_back(dd.files.search.pos);
   run.table_end += static_cast<std::uint32_t>(length + 1);
   run.table_filled = true;
   return true;
@@ -130,7 +130,7 @@ LoadAnswer load_next_location(data_area::Driftdet& dd) {
   for (;;) {
     if (run.searched_end == data_area::SearchedEnd::Reading) {
       run.table_end = 0;
-      run.table_sources.clear();
+      run.table_line_ends.clear();
       run.table_filled = false;
       dd.lookup_index.invalidate();
     }

@@ -74,25 +74,25 @@ void pass_identical_lines(data_area::Driftdet& dd) {
 
 void pass_lines_behind_found(data_area::Driftdet& dd) {
   data_area::CompareRun& run = dd.command.run;
-  const std::vector<data_area::TableLineSource>& sources = run.table_sources;
+  const std::span<const std::uint32_t> starts = dd.lookup_index.line_starts(run.table_end);
+  const std::vector<std::uint16_t>& ends = run.table_line_ends;
+  if (starts.empty() || starts.size() != ends.size()) return;
   // The line found is the one before the line expected next.
-  const auto next = std::lower_bound(sources.begin(), sources.end(), dd.lookup_index.expected(),
-                                     [](const data_area::TableLineSource& line,
-                                        std::uint32_t start) { return line.table_start < start; });
-  if (next == sources.begin()) return;
-  const std::size_t from = std::prev(next)->source_end;
+  const auto next = static_cast<std::size_t>(
+      std::lower_bound(starts.begin(), starts.end(), dd.lookup_index.expected()) - starts.begin());
+  if (next == 0) return;
+  const std::size_t from = ends[next - 1];
   const std::size_t same = bytes_in_common(dd, from);
   if (same == 0) return;
   // Whole lines, each ending within the piece: the reader goes on behind them. The file lines
   // among them are those of the table whose lines they are.
   dd.files.list.pos = static_cast<std::uint16_t>(dd.files.list.pos + same);
-  const auto behind = std::upper_bound(next, sources.end(), from + same,
-                                       [](std::size_t end, const data_area::TableLineSource& line) {
-                                         return end < line.source_end;
-                                       });
+  const auto behind = static_cast<std::size_t>(
+      std::upper_bound(ends.begin() + static_cast<std::ptrdiff_t>(next), ends.end(), from + same) -
+      ends.begin());
   count_passed_lookups(dd, static_cast<std::uint32_t>(behind - next));
   // The lookups passed over would have left the line behind the last one passed expected.
-  dd.lookup_index.expect(behind == sources.end() ? run.table_end : behind->table_start);
+  dd.lookup_index.expect(behind == starts.size() ? run.table_end : starts[behind]);
 }
 
 }  // namespace compare

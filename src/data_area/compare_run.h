@@ -37,13 +37,6 @@ struct SearchedBlock {
   std::uint16_t end = 0;
 };
 
-// A line of the table and where it came from: its start in the table, and the end of its line
-// in SearchBuffer (just past the LF). Of use only while the block is kept.
-struct TableLineSource {
-  std::uint32_t table_start = 0;
-  std::uint16_t source_end = 0;
-};
-
 // Which file of a run was found with its locations out of the location order.
 enum class OutOfOrder : std::uint8_t { None, ScannedFile, SearchedFile };
 
@@ -56,9 +49,11 @@ struct CompareRun {
   LocationText pending_location{};   // the SearchedFile's next location
   SearchedEnd searched_end = SearchedEnd::Reading;
   bool table_filled = false;
-  std::uint32_t table_end = 0;                 // where the next line goes
-  std::vector<TableLineSource> table_sources;  // of every line in the table, in its order
-  bool table_overflowed = false;               // a location outgrew the memory the table can have
+  std::uint32_t table_end = 0;  // where the next line goes
+  // Where each line of the table ends in SearchBuffer (just past its LF), in the table's
+  // order; of use only while the block is kept.
+  std::vector<std::uint16_t> table_line_ends;
+  bool table_overflowed = false;  // a location outgrew the memory the table can have
 
   bool location_matched = false;
   bool advance_and_retry = false;

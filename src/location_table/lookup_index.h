@@ -64,6 +64,13 @@ class LookupIndex {
   std::uint32_t expected() const { return expected_; }
   void expect(std::uint32_t start) { expected_ = start; }
 
+  // The starts of the lines of the table that ends at `table_end`, as stored() listed them;
+  // none when it did not list them all.
+  std::span<const std::uint32_t> line_starts(std::uint32_t table_end) const {
+    if (!starts_listed(table_end)) return {};
+    return starts_;
+  }
+
   // Gives the memory back; the next lookup builds afresh.
   void release();
 
