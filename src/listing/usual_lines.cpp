@@ -1,5 +1,6 @@
 #include "listing/usual_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -26,7 +27,10 @@ UsualLines copy_usual_lines(std::span<const std::uint8_t> piece, const bytes::By
                             std::size_t fill, std::size_t flush_at) {
   // A line and the bytes read and written past it stand within the spans.
   constexpr std::size_t Room = UsualLineReach + UsualLineSlack;
-  while (at < end && fill < flush_at && at + Room <= piece.size() && fill + Room <= out.size()) {
+  if (piece.size() < Room || out.size() < Room) return UsualLines{at, fill};
+  const std::size_t last_start = std::min(end, piece.size() - Room + 1);
+  const std::size_t full = std::min(flush_at, out.size() - Room + 1);
+  while (at < last_start && fill < full) {
     const std::size_t lf = next_lf(marks, at, end);
     // A line across the piece's end, or a long one: the reader cuts and joins it.
     if (lf == end || lf - at > UsualLineReach) break;
@@ -34,13 +38,17 @@ UsualLines copy_usual_lines(std::span<const std::uint8_t> piece, const bytes::By
     // A CR right before the LF belongs to the line end; one further in, or a zero byte,
     // ends the text the reader leaves, and only the reader's rules tell the rest.
     const std::size_t length = lf > at && piece[lf - 1] == Cr ? lf - at - 1 : lf - at;
-    bool inner_end = false;
-    for (std::size_t from = 0; from < length; from += 64) {
-      std::uint64_t ends = marks.ends_from(at + from);
-      if (length - from < 64) ends &= (std::uint64_t{1} << (length - from)) - 1;
-      inner_end |= ends != 0;
+    std::uint64_t ends = marks.ends_from(at);
+    if (length < 64) {
+      ends &= (std::uint64_t{1} << length) - 1;
+    } else {
+      for (std::size_t from = 64; from < length; from += 64) {
+        std::uint64_t more = marks.ends_from(at + from);
+        if (length - from < 64) more &= (std::uint64_t{1} << (length - from)) - 1;
+        ends |= more;
+      }
     }
-    if (inner_end) break;
+    if (ends != 0) break;
     const LineKind kind = kind_of(text, length);
     // The line as it stands, or without column 36. The DIR layout, the usual one of a
     // listing, is asked about first: no line is in both (column 36 would have to be a blank
