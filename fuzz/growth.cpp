@@ -2,8 +2,8 @@
 // their rules (the top first and holding every file line of both, then drifted directories
 // within the limits in their order), and both formats write what they should (one line per
 // row, JSON in UTF-8 with no control character left raw). Growth's own reader gives each file
-// the items the listing layer's line readers give, with blocks of any size, and passes over a
-// line by its bytes only when the readers' next item is that very line.
+// the items the listing layer's line readers give, with blocks of any size, read ahead or not,
+// and passes over a line by its bytes only when the readers' next item is that very line.
 //
 // Input: two bytes giving the length of the older file (the rest is the newer one), a byte
 // for -n (0 to 7) and one for -d (bit 3 on: every depth; else 0 to 7; its high bits choose the
@@ -100,13 +100,14 @@ std::string_view view(std::span<const std::uint8_t> bytes) {
 
 // Reads the file with growth's reader and with the listing layer's readers side by side; after
 // every other file line (by `skips`) the reader is asked to pass over that line again by its
-// bytes. The file lines counted.
+// bytes; read ahead on a thread when it skips. The file lines counted.
 std::uint64_t file_lines(const std::string& path, std::size_t block, bool skips) {
   using Item = commands::SnapshotReader::Item;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   const int oracle_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   FUZZ_CHECK(fd >= 0 && oracle_fd >= 0, "the file written can be opened");
-  commands::SnapshotReader reader(fd, block);
+  commands::SnapshotReader reader(fd, block,
+                                  skips ? commands::ReadAhead::On : commands::ReadAhead::Off);
   ListingItems oracle(oracle_fd);
   std::uint64_t lines = 0;
   for (Item item = reader.next();; item = reader.next()) {

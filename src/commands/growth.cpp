@@ -26,7 +26,8 @@ std::uint64_t size_of(Bytes line) {
 // empty location, which sorts before every other.
 class Snapshot {
  public:
-  Snapshot(int fd, GrowthFile file) : reader_(fd), file_(file) {
+  Snapshot(int fd, GrowthFile file)
+      : reader_(fd, SnapshotReader::BlockBytes, ReadAhead::On), file_(file) {
     item_ = next();
     if (item_ == SnapshotReader::Item::Location) {
       take_header();

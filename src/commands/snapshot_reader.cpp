@@ -1,10 +1,7 @@
 #include "commands/snapshot_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
 #include "bytes/chunk.h"
@@ -44,29 +41,19 @@ std::size_t first_end(const std::uint8_t* from, std::size_t available) {
 
 }  // namespace
 
-SnapshotReader::SnapshotReader(int fd, std::size_t block_bytes)
-    : fd_(fd),
-      block_bytes_(std::max<std::size_t>(block_bytes, 1)),
-      // Zeroed: the tail is looked at before any read reaches it.
-      buffer_(std::make_unique<std::uint8_t[]>(CarryBytes + block_bytes_ + TailBytes)) {}
+SnapshotReader::SnapshotReader(int fd, std::size_t block_bytes, ReadAhead read_ahead)
+    : blocks_(fd, std::max<std::size_t>(block_bytes, 1), CarryBytes, TailBytes, read_ahead),
+      base_(blocks_.start()) {}
 
 void SnapshotReader::refill() {
-  // The line begun is moved to the front, or as much of it as a reader takes.
+  // The line begun goes in front of the next block, or as much of it as a reader takes.
   const std::size_t carry = std::min(end_ - pos_, CarryBytes);
   cut_ = cut_ || carry < end_ - pos_;
-  std::memmove(buffer_.get(), buffer_.get() + pos_, carry);
+  std::size_t got = 0;
+  base_ = blocks_.next({base_ + pos_, carry}, got);
+  if (got == 0) ended_ = true;
   pos_ = 0;
-  end_ = carry;
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.get() + end_, block_bytes_);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw ReadFailure{errno};
-    }
-    if (got == 0) ended_ = true;
-    end_ += static_cast<std::size_t>(got);
-    return;
-  }
+  end_ = carry + got;
 }
 
 bool SnapshotReader::skip_same_after_refill(std::span<const std::uint8_t> line) {
@@ -80,7 +67,7 @@ bool SnapshotReader::skip_same_after_refill(std::span<const std::uint8_t> line) 
 
 SnapshotReader::Item SnapshotReader::next() {
   for (;;) {
-    const std::uint8_t* line = buffer_.get() + pos_;
+    const std::uint8_t* line = base_ + pos_;
     const std::size_t available = end_ - pos_;
     const std::size_t first = first_end(line, available);
     std::size_t lf = first;

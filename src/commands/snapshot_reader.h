@@ -11,18 +11,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
+#include "commands/block_read_ahead.h"
 #include "commands/same_bytes.h"
 #include "data_area/line_buffer.h"
 
 namespace commands {
-
-// A read of the file failed; `error` is the errno of the failing read.
-struct ReadFailure {
-  int error = 0;
-};
 
 class SnapshotReader {
  public:
@@ -31,9 +26,11 @@ class SnapshotReader {
   // The bytes read at a time.
   static constexpr std::size_t BlockBytes = 256 * 1024;
 
-  // Reads `fd` from where it stands; the descriptor stays the caller's. A smaller block only
+  // Reads `fd` from where it stands; the descriptor stays the caller's. With read-ahead the
+  // next block is read on a thread of its own while this one is looked at. A smaller block only
   // serves to try the lines that run over a block's end.
-  explicit SnapshotReader(int fd, std::size_t block_bytes = BlockBytes);
+  explicit SnapshotReader(int fd, std::size_t block_bytes = BlockBytes,
+                          ReadAhead read_ahead = ReadAhead::Off);
 
   // The next location header or file line; skipped lines are passed over. Throws ReadFailure.
   Item next();
@@ -50,7 +47,7 @@ class SnapshotReader {
   // or another file): the same line, without reading it again. Throws ReadFailure.
   bool skip_same(std::span<const std::uint8_t> line) {
     if (end_ - pos_ < line.size()) return skip_same_after_refill(line);
-    if (!same_bytes(buffer_.get() + pos_, line.data(), line.size())) return false;
+    if (!same_bytes(base_ + pos_, line.data(), line.size())) return false;
     pos_ += line.size();
     return true;
   }
@@ -59,11 +56,10 @@ class SnapshotReader {
   void refill();
   bool skip_same_after_refill(std::span<const std::uint8_t> line);
 
-  int fd_;
-  std::size_t block_bytes_;
   // The start of a line carried over from the last block, the block, and behind it bytes
   // that the line rules may look at past a short line's end (never taken for its text).
-  std::unique_ptr<std::uint8_t[]> buffer_;
+  BlockReadAhead blocks_;
+  std::uint8_t* base_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;

@@ -1,6 +1,7 @@
 // Growth's reader of snapshot files: the items it gives for lines of every shape, whatever the
 // size of the blocks it reads (a block of one byte puts a block's end inside every line), and
-// the lines it passes over by their bytes.
+// the lines it passes over by their bytes; each read as it is asked for and ahead on a thread of
+// its own.
 #include "commands/snapshot_reader.h"
 
 #include <fcntl.h>
@@ -14,10 +15,12 @@
 
 namespace {
 
+using commands::ReadAhead;
 using commands::SnapshotReader;
 using Item = SnapshotReader::Item;
 
 constexpr std::size_t Blocks[] = {1, 7, 64, 300, SnapshotReader::BlockBytes};
+constexpr ReadAhead Reads[] = {ReadAhead::Off, ReadAhead::On};
 
 struct Read {
   Item item;
@@ -48,9 +51,9 @@ class Opened {
   int fd_ = -1;
 };
 
-std::vector<Read> read_all(const std::string& bytes, std::size_t block) {
+std::vector<Read> read_all(const std::string& bytes, std::size_t block, ReadAhead read) {
   const Opened file(bytes);
-  SnapshotReader reader(file.fd(), block);
+  SnapshotReader reader(file.fd(), block, read);
   std::vector<Read> items;
   for (Item item = reader.next(); item != Item::End; item = reader.next()) {
     items.push_back({item, string_of(reader.text()),
@@ -110,7 +113,10 @@ TEST(SnapshotReader, LinesOfEveryShape) {
   };
   for (const Case& c : cases) {
     for (const std::size_t block : Blocks) {
-      EXPECT_EQ(read_all(c.bytes, block), c.items) << c.what << ", blocks of " << block;
+      for (const ReadAhead read : Reads) {
+        EXPECT_EQ(read_all(c.bytes, block, read), c.items)
+            << c.what << ", blocks of " << block << ", ahead " << (read == ReadAhead::On);
+      }
     }
   }
 }
@@ -121,7 +127,9 @@ TEST(SnapshotReader, LineLongerThanABlock) {
   const std::vector<Read> expected = {{Item::File, huge.substr(0, 298), ""},
                                       {Item::File, Entry, Entry + "\r\n"}};
   for (const std::size_t block : Blocks) {
-    EXPECT_EQ(read_all(huge + "\r\n" + Entry + "\r\n", block), expected) << block;
+    for (const ReadAhead read : Reads) {
+      EXPECT_EQ(read_all(huge + "\r\n" + Entry + "\r\n", block, read), expected) << block;
+    }
   }
 }
 
@@ -129,7 +137,7 @@ TEST(SnapshotReader, SkipSamePassesOverTheSameBytesOnly) {
   const std::string other = "F0000002 DAT             7 07-23-98  6:06p";
   for (const std::size_t block : Blocks) {
     const Opened file(Entry + "\r\n" + Entry + "\r\n" + Entry + "\n" + other + "\r\n" + Entry);
-    SnapshotReader reader(file.fd(), block);
+    SnapshotReader reader(file.fd(), block, ReadAhead::On);
     ASSERT_EQ(reader.next(), Item::File);
     const std::string first = string_of(reader.as_read());
     const auto line = std::span<const std::uint8_t>(
@@ -149,12 +157,15 @@ TEST(SnapshotReader, SkipSamePassesOverTheSameBytesOnly) {
 TEST(SnapshotReader, ReadErrorIsThrown) {
   const test::TempDir dir;
   const int directory = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  SnapshotReader reader(directory);
-  try {
-    reader.next();
-    ADD_FAILURE() << "no failure";
-  } catch (const commands::ReadFailure& failure) {
-    EXPECT_EQ(failure.error, EISDIR);
+  for (const ReadAhead read : Reads) {
+    SnapshotReader reader(directory, SnapshotReader::BlockBytes, read);
+    try {
+      reader.next();
+      ADD_FAILURE() << "no failure";
+    } catch (const commands::ReadFailure& failure) {
+      EXPECT_EQ(failure.error, EISDIR);
+    }
+    EXPECT_EQ(reader.next(), Item::End) << "nothing more is read after a failure";
   }
   ::close(directory);
 }
