@@ -49,6 +49,8 @@ class Snapshot {
       throw read_failure(failure);
     }
   }
+  // Passes over the next lines when they are byte for byte `lines` and already read.
+  bool skip_same_in_block(Bytes lines) { return reader_.skip_same_in_block(lines); }
 
   // Hands each file line of the current location to `line` (a repeated header goes on with
   // the same location), then moves on to the next location.
@@ -163,6 +165,15 @@ void walk(Snapshot& older, Snapshot& newer, DirectoryStack& stack) {
               break;
           }
           totals.newer_bytes += size;
+          // Most often the rest of the location is unchanged: its bytes are passed over with
+          // one comparison.
+          if (const Bytes rest = lines.rest_in_step();
+              !rest.empty() && newer.skip_same_in_block(rest)) {
+            std::uint64_t files = 0;
+            totals.newer_bytes += lines.take_rest_in_step(files);
+            totals.newer_files += files;
+            return;
+          }
           // The unchanged files that follow in step stand in the newer file as they stood in
           // the older one: they are passed over by their bytes, not read again as lines.
           for (Bytes same = lines.in_step(); !same.empty() && newer.skip_same(same);

@@ -34,6 +34,7 @@ void LocationLines::clear() {
   used_ = 0;
   lines_.clear();
   cursor_ = 0;
+  run_start_ = 0;
   seen_ = 0;
   order_known_ = false;
   indexed_ = false;
@@ -55,13 +56,35 @@ std::uint32_t LocationLines::append(std::span<const std::uint8_t> bytes) {
   return offset;
 }
 
-void LocationLines::add(std::span<const std::uint8_t> text, std::uint64_t size,
-                        std::span<const std::uint8_t> as_read) {
+void LocationLines::add_other(std::span<const std::uint8_t> text, std::uint64_t size,
+                              std::span<const std::uint8_t> as_read) {
   const std::uint32_t as_read_at = append(as_read);
   // A line read as it stands has its text at its start; a rewritten one is held beside.
   const std::uint32_t text_at = text.data() == as_read.data() ? as_read_at : append(text);
+  // The run of lines as read goes on when this one follows the last one's bytes in the same
+  // store (a store's start is never a follower); a line not held as read ends it.
+  if (as_read.empty()) {
+    run_start_ = lines_.size() + 1;
+  } else if (!lines_.empty()) {
+    const Line& last = lines_.back();
+    const bool follows =
+        as_read_at == last.as_read + last.as_read_length && (as_read_at & (StoreBytes - 1)) != 0;
+    if (!follows) run_start_ = lines_.size();
+  }
   lines_.push_back(Line{size, text_at, as_read_at, static_cast<std::uint16_t>(text.size()),
                         static_cast<std::uint16_t>(as_read.size()), false});
+}
+
+std::uint64_t LocationLines::take_rest_in_step(std::uint64_t& files) {
+  files = lines_.size() - cursor_;
+  std::uint64_t size = 0;
+  for (; cursor_ < lines_.size(); ++cursor_) {
+    Line& line = lines_[cursor_];
+    if (!line.seen) ++seen_;
+    line.seen = true;
+    size += line.size;
+  }
+  return size;
 }
 
 LineMatch LocationLines::take(std::size_t at, std::span<const std::uint8_t> line,

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "commands/same_bytes.h"
+
 namespace commands {
 
 enum class LineMatch : std::uint8_t { Same, Changed, New };
@@ -21,7 +23,23 @@ class LocationLines {
   // An older line: its text, the size it gives, and the line as it was read (its bytes up to
   // and with its LF; empty when the reader did not hold it whole).
   void add(std::span<const std::uint8_t> text, std::uint64_t size,
-           std::span<const std::uint8_t> as_read);
+           std::span<const std::uint8_t> as_read) {
+    // The usual line, inline: held as read, its text at its start, in the store at hand.
+    const std::size_t in_store = used_ & (StoreBytes - 1);
+    if (text.data() != as_read.data() || as_read.empty() || in_store == 0 ||
+        in_store + as_read.size() > StoreBytes) {
+      add_other(text, size, as_read);
+      return;
+    }
+    const auto offset = static_cast<std::uint32_t>(used_);
+    copy_bytes(stores_[used_ >> StoreShift].get() + in_store, as_read.data(), as_read.size());
+    used_ += as_read.size();
+    if (!lines_.empty() && lines_.back().as_read + lines_.back().as_read_length != offset) {
+      run_start_ = lines_.size();
+    }
+    lines_.push_back(Line{size, offset, offset, static_cast<std::uint16_t>(text.size()),
+                          static_cast<std::uint16_t>(as_read.size()), false});
+  }
   std::size_t size() const { return lines_.size(); }
 
   // A newer line against the older ones; for Same, `same_size` is the size of the older line.
@@ -44,6 +62,19 @@ class LocationLines {
     return line.size;
   }
 
+  // The older lines from the one in step to the last, as they were read, when they stand one
+  // after the other in one store; else empty. A newer location that goes on with these very
+  // bytes has these unchanged files, passed over with one comparison.
+  std::span<const std::uint8_t> rest_in_step() const {
+    if (cursor_ >= lines_.size() || cursor_ < run_start_) return {};
+    const Line& last = lines_.back();
+    const std::uint32_t from = lines_[cursor_].as_read;
+    return {at(from), last.as_read + last.as_read_length - from};
+  }
+  // Takes the lines from the one in step to the last as unchanged files: their sizes; `files`
+  // is how many.
+  std::uint64_t take_rest_in_step(std::uint64_t& files);
+
   // The older lines whose key no matched newer line had.
   std::uint64_t missing();
 
@@ -61,6 +92,8 @@ class LocationLines {
     }
   };
   static Key key_of(std::span<const std::uint8_t> line);
+  void add_other(std::span<const std::uint8_t> text, std::uint64_t size,
+                 std::span<const std::uint8_t> as_read);
 
   struct Line {
     std::uint64_t size;
@@ -97,6 +130,8 @@ class LocationLines {
   std::size_t used_ = 0;
   std::vector<Line> lines_;
   std::size_t cursor_ = 0;  // the older line expected next
+  // The lines from this one to the last stand as read one after the other in one store.
+  std::size_t run_start_ = 0;
   std::size_t seen_ = 0;
   bool order_known_ = false;
   // Keys in ascending order, each once (as a sorted directory gives them): a key is then

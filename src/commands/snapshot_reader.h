@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "commands/block_read_ahead.h"
@@ -49,6 +50,16 @@ class SnapshotReader {
     if (end_ - pos_ < line.size()) return skip_same_after_refill(line);
     if (!same_bytes(base_ + pos_, line.data(), line.size())) return false;
     pos_ += line.size();
+    return true;
+  }
+
+  // Passes over the next bytes when they are `bytes` (lines as_read gave, one after the other)
+  // and stand in the block read; never reads.
+  bool skip_same_in_block(std::span<const std::uint8_t> bytes) {
+    if (end_ - pos_ < bytes.size() || std::memcmp(base_ + pos_, bytes.data(), bytes.size()) != 0) {
+      return false;
+    }
+    pos_ += bytes.size();
     return true;
   }
 

@@ -120,7 +120,29 @@ const std::string DirReference =
     file("CONFIG", "SYS", "412", "11-02-98", "12:40p") + dir("C:\\T\\SUB") +
     "ANNUAL~1 DOC         1,024 07-04-98  3:15p Annual report.doc\r\n";
 
+// A location of `count` files of one byte, larger than the stores its older lines are held in;
+// the file at `changed` has two bytes, the one at `lf_only` ends in LF alone (the same line),
+// and `added` files of five bytes follow.
+std::string numbered_files(int count, int changed, int lf_only, int added) {
+  std::string lines = dir("C:\\T");
+  for (int i = 0; i < count + added; ++i) {
+    std::string line = file("F" + std::to_string(10000 + i), "",
+                            i >= count     ? "5"
+                            : i == changed ? "2"
+                                           : "1");
+    if (i == lf_only) line.erase(line.size() - 2, 1);
+    lines += line;
+  }
+  return lines;
+}
+
 const std::vector<PairCase> Pairs = {
+    // Unchanged runs passed over whole, across the end of a store and around lines that are the
+    // same files by other bytes or changed.
+    {"LocationLargerThanAStore", numbered_files(3000, -1, -1, 0),
+     numbered_files(3000, 2500, 1000, 1),
+     {},
+     {{"C:\\T", 0, 3000, 3006, 3000, 3001, 1, 0, 1}}},
     {"FileGrownDeepInABranch",
      dir("C:\\T") + file("TOP", "TXT", "5") + dir("C:\\T\\A") + dir("C:\\T\\A\\B") +
          file("LOG", "", "100") + Quiet,

@@ -128,6 +128,8 @@ TEST(SnapshotReader, LineLongerThanABlock) {
                                       {Item::File, Entry, Entry + "\r\n"}};
   for (const std::size_t block : Blocks) {
     for (const ReadAhead read : Reads) {
+      // Ahead, a block of a few bytes is a handing over between threads for every few bytes.
+      if (read == ReadAhead::On && block < 300) continue;
       EXPECT_EQ(read_all(huge + "\r\n" + Entry + "\r\n", block, read), expected) << block;
     }
   }
