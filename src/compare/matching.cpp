@@ -1,7 +1,6 @@
 #include "compare/matching.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <vector>
 
