@@ -1,7 +1,8 @@
 // Times the create-reference command as a user runs it (`driftdet create` in a directory that
-// holds DIR_FILS.LST) on generated DIR/S listings, beside the least any durable copy of the
-// listing can do: `cat LISTING > copy && sync copy`. The command puts the new reference on
-// the disk before it deletes the listing, so the flush belongs to both.
+// holds DIR_FILS.LST) on generated DIR/S listings, beside the least a durable copy of the
+// listing that replaces it can do: `cat LISTING > copy && sync copy && rm LISTING`. The
+// command puts the new reference on the disk before it deletes the listing, so the flush and
+// the deletion belong to both.
 //
 //   bench_create [--before DRIFTDET] [--rounds N] DRIFTDET [FILES...]
 //                default sizes 100000 1000000 5000000 (bench/run_create.sh)
@@ -91,7 +92,8 @@ bool bench_size(const bench::Options& options, const fs::path& root, long files)
     fresh_listing(source, dir);
     const bench::Measure cat = bench::run_program({"cat", listing.string()}, copy.string());
     const bench::Measure synced = bench::run_program({"sync", copy.string()});
-    durable_copy.add(cat.seconds + synced.seconds, cat.peak_kib);
+    const bench::Measure removed = bench::run_program({"rm", listing.string()});
+    durable_copy.add(cat.seconds + synced.seconds + removed.seconds, cat.peak_kib);
     fs::remove(copy);
     ::sync();
 
@@ -146,9 +148,11 @@ int main(int argc, char** argv) {
   const fs::path root = where;
 
   std::printf("%s; best of %d\n", bench::machine_line().c_str(), options.rounds);
-  std::printf("C (driftdet create) beside cat LISTING > copy && sync copy; goal: at most %.1f x\n",
-              Goal);
-  std::printf("%10s %6s %6s %8s %8s %6s %5s %6s", "files", "LST MB", "REF MB", "cat+sync", "C s",
+  std::printf(
+      "C (driftdet create) beside cat LISTING > copy && sync copy && rm LISTING; goal: at most "
+      "%.1f x\n",
+      Goal);
+  std::printf("%10s %6s %6s %8s %8s %6s %5s %6s", "files", "LST MB", "REF MB", "cat+s+rm", "C s",
               "x", "goal", "MiB");
   if (!options.before.empty()) std::printf(" | %8s %6s %6s  %s", "before s", "x", "MiB", "bytes");
   std::printf("\n");

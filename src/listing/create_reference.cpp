@@ -13,6 +13,7 @@
 #include "listing/listing_file.h"
 #include "listing/output_channel.h"
 #include "listing/reference_name.h"
+#include "listing/usual_lines.h"
 #include "picker/pick_file.h"
 
 namespace listing {
@@ -74,11 +75,30 @@ ListingVerdict check_open_listing(data_area::Driftdet& dd) {
   data_area::return_to_menu();
 }
 
-// Every location header and file entry of the listing, in reference form, into the output.
+// The lines from ListPos on that stand in the piece in a usual shape, taken from where they
+// stand; the output is written out as it fills, as append_output_line does.
+void copy_usual_piece_lines(data_area::Driftdet& dd) {
+  data_area::FileState& files = dd.files;
+  for (;;) {
+    const UsualLines taken =
+        copy_usual_lines(dd.list_block, dd.list_marks, files.list.pos, files.list.end,
+                         dd.output_block, files.output_fill, OutputFlushBytes);
+    files.list.pos = static_cast<std::uint16_t>(taken.at);
+    files.output_fill = static_cast<std::uint16_t>(taken.fill);
+    if (files.output_fill < OutputFlushBytes) return;
+    flush_output(dd);
+  }
+}
+
+// Every location header and file entry of the listing, in reference form, into the output. The
+// line reader takes what copy_usual_piece_lines leaves: the lines across two pieces and those
+// of other shapes.
 void copy_listing(data_area::Driftdet& dd) {
   const bool creating_reference = dd.command.create.creating_reference;
   fill_list_block(dd);
-  while (read_scanned_line(dd, true)) {
+  for (;;) {
+    if (creating_reference) copy_usual_piece_lines(dd);
+    if (!read_scanned_line(dd, true)) return;
     if (classify_line(dd.line_buffer, dd.files.line_length, creating_reference) != LineKind::Skip) {
       append_output_line(dd);
     }

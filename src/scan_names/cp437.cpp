@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "cp437/cp437.h"
-#include "cp437/listing_text.h"
 #include "cp437/listing_fields.h"
+#include "cp437/listing_text.h"
 
 namespace scan_names {
 namespace {

@@ -7,6 +7,10 @@
 namespace scan_names {
 namespace {
 
+// How far ahead of the key being given the table's slots are fetched: a large directory's
+// table is larger than the caches, and a look-up would otherwise wait for memory each time.
+constexpr std::size_t LookAhead = 16;
+
 void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
   if (order.size() < 2) return;
   // Names share long beginnings (mail spools, reports, caches): each is sorted first by eight
@@ -138,6 +142,7 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
   std::vector<std::uint32_t>& losers = scratch.losers;
   losers.clear();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    if (i + LookAhead < entries.size()) table.prefetch(entries[i + LookAhead].key);
     if (with_previous && scratch.kept[i]) continue;
     const auto [holder, added] = table.hold(i);
     if (added) continue;
@@ -151,9 +156,19 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
     }
   }
   sort_by_name(losers, entries);
-  for (std::uint32_t i : losers) {
-    Entry& e = entries[i];
-    for (std::uint32_t number = 2; number <= MaxAliasNumber; ++number) {
+  // Each loser's first alias is made beforehand, so that its slot is fetched while the losers
+  // before it are given theirs.
+  std::vector<ShortKey>& firsts = scratch.first_aliases;
+  firsts.clear();
+  for (std::uint32_t i : losers) firsts.push_back(alias_key(entries[i].name, 2));
+  for (std::size_t k = 0; k < losers.size(); ++k) {
+    if (k + LookAhead < losers.size()) table.prefetch(firsts[k + LookAhead]);
+    Entry& e = entries[losers[k]];
+    if (table.reserve(firsts[k])) {
+      e.key = firsts[k];
+      continue;
+    }
+    for (std::uint32_t number = 3; number <= MaxAliasNumber; ++number) {
       const ShortKey candidate = alias_key(e.name, number);
       if (table.reserve(candidate)) {
         e.key = candidate;

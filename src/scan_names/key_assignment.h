@@ -16,9 +16,10 @@ namespace scan_names {
 struct KeyScratch {
   KeyTable table;
   std::vector<std::uint32_t> losers;
-  std::vector<std::uint32_t> later;  // entries to be looked up in byte order of their names
-  std::vector<std::uint8_t> kept;    // by entry: its key is the previous snapshot's
-  std::vector<ShortKey> naturals;    // by entry, where keys are kept
+  std::vector<std::uint32_t> later;     // entries to be looked up in byte order of their names
+  std::vector<std::uint8_t> kept;       // by entry: its key is the previous snapshot's
+  std::vector<ShortKey> naturals;       // by entry, where keys are kept
+  std::vector<ShortKey> first_aliases;  // by loser: its alias with number 2
   std::string written;
 };
 

@@ -14,7 +14,7 @@ void KeyTable::reset(std::size_t keys, std::span<const Entry> entries) {
   reserved_.clear();
 }
 
-KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
+std::uint64_t KeyTable::hash(const ShortKey& key) {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;
   std::memcpy(&head, key.data(), 8);
@@ -25,7 +25,11 @@ KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
   // that differ anywhere.
   mixed ^= mixed >> 29;
   mixed *= 0x94D049BB133111EBULL;
-  mixed ^= mixed >> 32;
+  return mixed ^ (mixed >> 32);
+}
+
+KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
+  const std::uint64_t mixed = hash(key);
   tag = static_cast<std::uint32_t>(mixed);
   for (std::size_t slot = static_cast<std::size_t>(mixed >> 32) & mask_;;
        slot = (slot + 1) & mask_) {

@@ -28,6 +28,8 @@ class KeyTable {
   // Adds `key` as reserved, held by no entry; false where the table has it already.
   bool reserve(const ShortKey& key);
   static bool is_reserved(std::uint32_t holder) { return holder >= ReservedFirst; }
+  // Starts fetching the slot where `key` would be, for a look-up soon after.
+  void prefetch(const ShortKey& key) const { __builtin_prefetch(&slots_[hash(key) >> 32 & mask_]); }
 
  private:
   static constexpr std::uint32_t Empty = UINT32_MAX;
@@ -40,6 +42,8 @@ class KeyTable {
   const ShortKey& key_of(std::uint32_t holder) const {
     return is_reserved(holder) ? reserved_[holder - ReservedFirst] : entries_[holder].key;
   }
+  // Its high half picks the first slot, its low half is the tag.
+  static std::uint64_t hash(const ShortKey& key);
   // The slot of `key`: where it is, or the empty slot it would take.
   Slot& find(const ShortKey& key, std::uint32_t& tag);
 

@@ -65,10 +65,12 @@ struct DirectoryReader::Scratch {
   std::string previous_text;
   std::string match_path;
   FileLineMaker lines;
+  bool held_large = false;  // a large directory was read, whose entries may have gone to the writer
 
   // Gives back the space a large directory needed, since every reader may meet one.
   void trim() {
-    if (entries.capacity() <= KeptEntries) return;
+    if (!held_large && entries.capacity() <= KeptEntries) return;
+    held_large = false;
     found = {};
     entries = {};
     details = {};
@@ -167,6 +169,7 @@ DirectoryBlock DirectoryReader::Reading::run() {
                self.st_dev == settings_.listing_device && self.st_ino == settings_.listing_inode);
   // What the look-up needed, given back before the lines of a large directory take room.
   const bool large = scratch_.entries.size() > KeptEntries;
+  scratch_.held_large = scratch_.held_large || large;
   if (large) {
     scratch_.found = {};
     scratch_.errors = {};
