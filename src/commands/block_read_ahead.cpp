@@ -1,7 +1,9 @@
 #include "commands/block_read_ahead.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +12,11 @@ namespace commands {
 BlockReadAhead::BlockReadAhead(int fd, std::size_t block_bytes, std::size_t front_bytes,
                                std::size_t tail_bytes, ReadAhead read_ahead)
     : fd_(fd), block_bytes_(block_bytes), front_bytes_(front_bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at >= 0 && info.st_size > at) unread_ = static_cast<std::uint64_t>(info.st_size - at);
+  }
   for (Slot& slot : slots_) {
     // Zeroed: the tail is looked at before any read reaches it.
     slot.room = std::make_unique<std::uint8_t[]>(front_bytes + block_bytes + tail_bytes);
@@ -28,12 +35,18 @@ BlockReadAhead::~BlockReadAhead() {
   thread_.join();
 }
 
-void BlockReadAhead::fill(Slot& slot) const {
+void BlockReadAhead::fill(Slot& slot) {
   for (;;) {
     const ssize_t got = ::read(fd_, slot.room.get() + front_bytes_, block_bytes_);
-    if (got >= 0) {
+    if (got > 0) {
       slot.got = static_cast<std::size_t>(got);
       slot.error = 0;
+      unread_ -= std::min<std::uint64_t>(unread_, slot.got);
+      return;
+    }
+    if (got == 0) {
+      slot.got = 0;
+      slot.error = unread_ > 0 ? EIO : 0;
       return;
     }
     if (errno != EINTR) {

@@ -48,10 +48,14 @@ class BlockReadAhead {
     std::size_t got = 0;
     int error = 0;
   };
-  void fill(Slot& slot) const;
+  void fill(Slot& slot);
   void read_ahead();
 
   int fd_;
+  // What a regular file held behind the start when it was opened, less what has been read: a
+  // file that ends before that was cut short while it was read, and what was read of it is no
+  // snapshot. Only the thread that fills the slots touches it.
+  std::uint64_t unread_ = 0;
   std::size_t block_bytes_;
   std::size_t front_bytes_;
   std::array<Slot, 2> slots_;

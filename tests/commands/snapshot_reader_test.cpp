@@ -45,6 +45,7 @@ class Opened {
   }
   ~Opened() { ::close(fd_); }
   int fd() const { return fd_; }
+  std::string path() const { return (dir_ / "FILE").string(); }
 
  private:
   test::TempDir dir_;
@@ -170,6 +171,27 @@ TEST(SnapshotReader, ReadErrorIsThrown) {
     EXPECT_EQ(reader.next(), Item::End) << "nothing more is read after a failure";
   }
   ::close(directory);
+}
+
+// A file cut short while it is read (a log rotated by truncation, a snapshot being rewritten in
+// place) ends before the size it had when it was opened: a read error, not a shorter snapshot.
+TEST(SnapshotReader, FileCutShortWhileReadIsAReadError) {
+  std::string bytes = "Directory of C:\\T\r\n";
+  while (bytes.size() < 20000) bytes += Entry + "\r\n";
+  for (const ReadAhead read : Reads) {
+    const Opened file(bytes);
+    SnapshotReader reader(file.fd(), 300, read);
+    ASSERT_EQ(reader.next(), Item::Location);
+    // At most the block in hand and the one read ahead are in: 600 bytes of the 20,000.
+    ASSERT_EQ(::truncate(file.path().c_str(), 1000), 0);
+    try {
+      while (reader.next() != Item::End) {
+      }
+      ADD_FAILURE() << "the shorter file was read as a snapshot";
+    } catch (const commands::ReadFailure& failure) {
+      EXPECT_EQ(failure.error, EIO);
+    }
+  }
 }
 
 }  // namespace
