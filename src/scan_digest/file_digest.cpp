@@ -74,8 +74,7 @@ bool FileHasher::finish(DigestText& text) {
   static constexpr char Hex[] = "0123456789abcdef";
   std::array<unsigned char, EVP_MAX_MD_SIZE> sum{};
   unsigned int length = 0;
-  if (EVP_DigestFinal_ex(context_, sum.data(), &length) != 1 ||
-      length < cp437::DigestDigits / 2) {
+  if (EVP_DigestFinal_ex(context_, sum.data(), &length) != 1 || length < cp437::DigestDigits / 2) {
     return false;
   }
   for (std::size_t i = 0; i < cp437::DigestDigits / 2; ++i) {

@@ -5,8 +5,8 @@
 
 #include "bytes/grouped_number.h"
 #include "bytes/line_ends.h"
-#include "scan_names/cp437.h"
 #include "cp437/listing_fields.h"
+#include "scan_names/cp437.h"
 
 namespace scan_listing {
 namespace {
@@ -134,9 +134,9 @@ void append_digested_file_line(std::string& out, const scan_names::ShortKey& key
   out.push_back(' ');
   out.append(digest.substr(0, cp437::DigestDigits));
   append_field(out, attributes);
-  append_long_name(out, start, long_name,
-                   MaxLineLength - (cp437::DigestDigits -
-                                    std::min(digest.size(), cp437::DigestDigits)));
+  append_long_name(
+      out, start, long_name,
+      MaxLineLength - (cp437::DigestDigits - std::min(digest.size(), cp437::DigestDigits)));
   out.append(CrLf);
 }
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "cp437/listing_fields.h"
 #include "scan_listing/listing_file.h"
 #include "scan_listing/listing_lines.h"
-#include "cp437/listing_fields.h"
 #include "scan_names/snapshot_names.h"
 
 namespace scan_listing {

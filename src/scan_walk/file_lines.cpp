@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "scan_listing/listing_lines.h"
 #include "cp437/listing_fields.h"
+#include "scan_listing/listing_lines.h"
 
 namespace scan_walk {
 namespace {
