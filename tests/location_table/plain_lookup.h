@@ -12,9 +12,9 @@ namespace test {
 // `block` is the whole LocationTable; bytes past table_end are whatever an earlier location
 // left there, and a comparison may run into them as the definition reads the block.
 inline location_table::LookupAnswer plain_lookup(std::span<const std::uint8_t> block,
-                                          std::uint32_t table_end,
-                                          std::span<const std::uint8_t> line,
-                                          std::uint32_t matched_line_before) {
+                                                 std::uint32_t table_end,
+                                                 std::span<const std::uint8_t> line,
+                                                 std::uint32_t matched_line_before) {
   location_table::LookupAnswer answer{.matched_line = matched_line_before};
   bool first_key_seen = false;
   // Position 0 and every position just behind a zero byte start a line.
