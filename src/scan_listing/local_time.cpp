@@ -2,15 +2,9 @@
 
 #include <ctime>
 
+#include "bytes/two_digits.h"
+
 namespace scan_listing {
-namespace {
-
-void two_digits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10 % 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
 
 DosStamp make_dos_stamp(std::int64_t seconds_since_epoch) {
   std::tm tm{};
@@ -21,13 +15,13 @@ DosStamp make_dos_stamp(std::int64_t seconds_since_epoch) {
     localtime_r(&zero, &tm);
   }
   DosStamp s{};
-  two_digits(&s.date[0], tm.tm_mon + 1);
+  bytes::put_two_digits(&s.date[0], tm.tm_mon + 1);
   s.date[2] = '-';
-  two_digits(&s.date[3], tm.tm_mday);
+  bytes::put_two_digits(&s.date[3], tm.tm_mday);
   s.date[5] = '-';
   int year = tm.tm_year % 100;  // tm_year counts from 1900 and may be negative
   if (year < 0) year += 100;
-  two_digits(&s.date[6], year);
+  bytes::put_two_digits(&s.date[6], year);
 
   s.time.fill(' ');
   int hour = tm.tm_hour % 12;
@@ -35,7 +29,7 @@ DosStamp make_dos_stamp(std::int64_t seconds_since_epoch) {
   if (hour >= 10) s.time[2] = static_cast<char>('0' + hour / 10);
   s.time[3] = static_cast<char>('0' + hour % 10);
   s.time[4] = ':';
-  two_digits(&s.time[5], tm.tm_min);
+  bytes::put_two_digits(&s.time[5], tm.tm_min);
   s.time[7] = tm.tm_hour < 12 ? 'a' : 'p';
   return s;
 }
