@@ -99,13 +99,7 @@ std::optional<std::uint16_t> header_in_piece(const data_area::Driftdet& dd) {
 
 // The header in LineBuffer becomes PendingLocation.
 void take_next_location(data_area::Driftdet& dd) {
-  data_area::CompareRun& run = dd.command.run;
-  if (run.refuse_out_of_order) {
-    data_area::LocationText next{};
-    copy_location(dd.line_buffer, next);
-    check_location_order(dd, run.pending_location, next, data_area::OutOfOrder::SearchedFile);
-  }
-  copy_location(dd.line_buffer, run.pending_location);
+  take_location(dd, dd.command.run.pending_location, data_area::OutOfOrder::SearchedFile);
 }
 
 data_area::SearchedEnd next_end_state(data_area::SearchedEnd state) {

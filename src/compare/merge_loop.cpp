@@ -72,12 +72,7 @@ void merge_loop(data_area::Driftdet& dd) {
         run.location_shown = false;
         run.old_loc_shown = false;
         // Before the SearchedFile is read again: both readers share LineBuffer.
-        if (run.refuse_out_of_order) {
-          data_area::LocationText next{};
-          copy_location(dd.line_buffer, next);
-          check_location_order(dd, run.scanned_location, next, data_area::OutOfOrder::ScannedFile);
-        }
-        copy_location(dd.line_buffer, run.scanned_location);
+        take_location(dd, run.scanned_location, data_area::OutOfOrder::ScannedFile);
         if (run.location_matched) {
           run.location_matched = false;
           load_next_location(dd);

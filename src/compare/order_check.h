@@ -11,9 +11,10 @@ struct Driftdet;
 
 namespace compare {
 
-// With RefuseOutOfOrder on: when `next` sorts before `previous`, the run is recorded as out
-// of order in `file` and ends without a summary (does not return). Nothing otherwise.
-void check_location_order(data_area::Driftdet& dd, const data_area::LocationText& previous,
-                          const data_area::LocationText& next, data_area::OutOfOrder file);
+// The header in LineBuffer becomes `held`, the location `file` stands at. With
+// RefuseOutOfOrder on, a header that sorts before `held` records the run as out of order in
+// `file` and ends it without a summary (does not return).
+void take_location(data_area::Driftdet& dd, data_area::LocationText& held,
+                   data_area::OutOfOrder file);
 
 }  // namespace compare
