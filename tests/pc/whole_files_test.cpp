@@ -205,7 +205,7 @@ TEST_F(WholeFilesTest, LeftoversOfKilledWritersGoWithTheNextCreate) {
 // A whole file's bytes go to the host behind the program, in large writes: what each later
 // call on the file sees is every byte written before it, in order. Its size; a short write
 // (half of its bytes go behind all those before); its time, which no write changes after it
-// was set.
+// was set; its room on the disk.
 TEST_F(WholeFilesTest, ALargeFileWrittenBehindIsWrittenInOrder) {
   const auto handle = pc.dos.create_whole("DD1.REF", pc::Replacing::Allowed);
   ASSERT_TRUE(handle);
@@ -235,6 +235,8 @@ TEST_F(WholeFilesTest, ALargeFileWrittenBehindIsWrittenInOrder) {
   struct stat info {};
   ASSERT_EQ(::stat((dir / "DD1.REF").c_str(), &info), 0);
   EXPECT_EQ(info.st_mtime, pc::time_from_stamp(stamp));
+  // The room taken on the disk ahead of the writes, megabytes beyond the end, was given back.
+  EXPECT_LT(info.st_blocks * 512, info.st_size + (1 << 20));
 }
 
 // A disk that fills while a whole file is written behind: a later write is short, and so is
