@@ -1,6 +1,7 @@
 #include "compare/load_next_location.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -53,12 +54,18 @@ constexpr std::size_t Window = 64;
 bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
   const std::size_t at = dd.files.search.pos;
   if (at + Window > dd.search_buffer.size()) return false;
-  const std::size_t lf = listing::next_lf(dd.search_marks, at, end);
-  if (lf == end || lf - at >= Window) return false;
+  // Its LF within the window, one look at the marks.
+  const std::uint64_t lfs = dd.search_marks.lfs_from(at);
+  if (lfs == 0) return false;
+  const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
+  if (lf >= end) return false;
   const std::uint8_t* text = dd.search_buffer.data() + at;
   const std::size_t length = lf > at && text[lf - at - 1] == bytes::Cr ? lf - at - 1 : lf - at;
   if ((dd.search_marks.ends_from(at) & ((std::uint64_t{1} << length) - 1)) != 0) return false;
-  if (listing::kind_of(text, length) != listing::LineKind::FileEntry ||
+  // No line shorter than the reference form's time is in it; with that known first, the tests
+  // of kind_of on the line's length fall away.
+  if (length < listing::detail::TimeColumn + 3 ||
+      listing::kind_of(text, length) != listing::LineKind::FileEntry ||
       !listing::detail::in_reference_form(text, length)) {
     return false;
   }
