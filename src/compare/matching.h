@@ -22,7 +22,8 @@ bool look_up_file(data_area::Driftdet& dd);
 // bytes of the loaded location's lines from its start, in whole lines (all of them, where
 // nothing changed). Each of them would be found in the table or be no file line, so none can
 // give a result line: they are passed over, their lookups counted (and the spinner moved) as
-// if each had been made.
+// if each had been made. Where the location differs behind them, its deferred lines go into
+// the table now (uses LineBuffer), and the table tells how many file lines were passed.
 void pass_identical_lines(data_area::Driftdet& dd);
 
 // Right after a scanned line was found in the table: the ScannedFile's next lines that are the
