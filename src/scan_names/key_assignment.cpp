@@ -164,17 +164,26 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
   for (std::size_t k = 0; k < losers.size(); ++k) {
     if (k + LookAhead < losers.size()) table.prefetch(firsts[k + LookAhead]);
     Entry& e = entries[losers[k]];
-    if (table.reserve(firsts[k])) {
+    // The alias with number 2 stands for the name's whole row of aliases (it holds the stem
+    // and the extension they are made of): the note beside it is the highest number of that
+    // row known to be held, so that each loser of a crowded row does not try every number
+    // from 2 again. Numbers are never given back while keys are given, so the note stays true.
+    const auto [added, note] = table.reserve_noted(firsts[k]);
+    if (added) {
       e.key = firsts[k];
+      table.note(note) = 2;
       continue;
     }
-    for (std::uint32_t number = 3; number <= MaxAliasNumber; ++number) {
+    std::uint32_t number =
+        note == KeyTable::NoNote ? 3 : std::max<std::uint32_t>(table.note(note), 2) + 1;
+    for (; number <= MaxAliasNumber; ++number) {
       const ShortKey candidate = alias_key(e.name, number);
       if (table.reserve(candidate)) {
         e.key = candidate;
         break;
       }
     }
+    if (note != KeyTable::NoNote) table.note(note) = number;
   }
   for (Entry& e : entries) e.show_long_name = !is_exact_83_form(e.name, e.key);
 }

@@ -12,6 +12,7 @@ void KeyTable::reset(std::size_t keys, std::span<const Entry> entries) {
   mask_ = size - 1;
   entries_ = entries;
   reserved_.clear();
+  notes_.clear();
 }
 
 std::uint64_t KeyTable::hash(const ShortKey& key) {
@@ -47,12 +48,20 @@ std::pair<std::uint32_t*, bool> KeyTable::hold(std::uint32_t entry) {
 }
 
 bool KeyTable::reserve(const ShortKey& key) {
+  return reserve_noted(key).first;
+}
+
+std::pair<bool, std::uint32_t> KeyTable::reserve_noted(const ShortKey& key) {
   std::uint32_t tag = 0;
   Slot& s = find(key, tag);
-  if (s.holder != Empty) return false;
-  s = {.tag = tag, .holder = ReservedFirst + static_cast<std::uint32_t>(reserved_.size())};
+  if (s.holder != Empty) {
+    return {false, is_reserved(s.holder) ? s.holder - ReservedFirst : NoNote};
+  }
+  const auto number = static_cast<std::uint32_t>(reserved_.size());
+  s = {.tag = tag, .holder = ReservedFirst + number};
   reserved_.push_back(key);
-  return true;
+  notes_.push_back(0);
+  return {true, number};
 }
 
 }  // namespace scan_names

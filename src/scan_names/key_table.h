@@ -28,6 +28,11 @@ class KeyTable {
   // Adds `key` as reserved, held by no entry; false where the table has it already.
   bool reserve(const ShortKey& key);
   static bool is_reserved(std::uint32_t holder) { return holder >= ReservedFirst; }
+  // As reserve(), and where the key is reserved (now or before), the number of a note kept
+  // beside it for the caller (0 until set); NoNote where an entry holds the key.
+  static constexpr std::uint32_t NoNote = UINT32_MAX;
+  std::pair<bool, std::uint32_t> reserve_noted(const ShortKey& key);
+  std::uint32_t& note(std::uint32_t number) { return notes_[number]; }
   // Starts fetching the slot where `key` would be, for a look-up soon after.
   void prefetch(const ShortKey& key) const { __builtin_prefetch(&slots_[hash(key) >> 32 & mask_]); }
 
@@ -51,6 +56,7 @@ class KeyTable {
   std::size_t mask_ = 0;
   std::span<const Entry> entries_;
   std::vector<ShortKey> reserved_;
+  std::vector<std::uint32_t> notes_;  // by reserved key
 };
 
 }  // namespace scan_names
