@@ -1,6 +1,7 @@
 #include "scan_names/key_assignment.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "scan_names/cp437.h"
 
@@ -11,39 +12,85 @@ namespace {
 // table is larger than the caches, and a look-up would otherwise wait for memory each time.
 constexpr std::size_t LookAhead = 16;
 
-void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
-  if (order.size() < 2) return;
-  // Names share long beginnings (mail spools, reports, caches): each is sorted first by eight
-  // bytes after the beginning all share, as a big-endian number beside its entry's number, and
-  // by the whole name only where those are alike. That is the names' byte order still.
-  std::string_view first = entries[order[0]].name;
-  std::size_t shared = first.size();
-  for (std::uint32_t i : order) {
-    const std::string_view name = entries[i].name;
-    const auto end = first.begin() + static_cast<std::ptrdiff_t>(std::min(shared, name.size()));
-    shared = static_cast<std::size_t>(std::mismatch(first.begin(), end, name.begin()).first -
-                                      first.begin());
-  }
+// Names put in byte order, taken one at a time while each is at hand. Names share long
+// beginnings (mail spools, reports, caches): each is sorted first by eight bytes after the
+// beginning all share, as a big-endian number, and by the whole name only where those are
+// alike. That is the names' byte order still. A name's number is made as it is taken, after
+// the beginning shared so far; the few taken before that beginning last grew shorter get
+// theirs again when sorted.
+class NameOrder {
+ public:
   struct Named {
     std::uint64_t part;
-    std::string_view name;
-    std::uint32_t entry;
+    std::uint32_t at;  // in the order taken
   };
-  std::vector<Named> named;
-  named.reserve(order.size());
-  for (std::uint32_t i : order) {
-    const std::string_view name = entries[i].name;
-    std::uint64_t part = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-      const std::size_t at = shared + k;
-      part = part << 8 | (at < name.size() ? static_cast<std::uint8_t>(name[at]) : 0);
+
+  void take(std::string_view name) {
+    const auto at = static_cast<std::uint32_t>(named_.size());
+    if (named_.empty()) {
+      first_ = name;
+      shared_ = name.size();
+    } else {
+      const auto end = first_.begin() + static_cast<std::ptrdiff_t>(std::min(shared_, name.size()));
+      const auto shared = static_cast<std::size_t>(
+          std::mismatch(first_.begin(), end, name.begin()).first - first_.begin());
+      if (shared != shared_) settled_ = at;
+      shared_ = shared;
     }
-    named.push_back({part, name, i});
+    named_.push_back({part_after(name, shared_), at});
   }
-  std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
-    return a.part != b.part ? a.part < b.part : a.name < b.name;
-  });
-  for (std::size_t i = 0; i < named.size(); ++i) order[i] = named[i].entry;
+  // The names taken, in byte order; name_of(at) is the name taken at `at`.
+  template <class NameOf>
+  std::span<Named> sorted(const NameOf& name_of) {
+    for (std::size_t k = 0; k < settled_; ++k) {
+      named_[k].part = part_after(name_of(named_[k].at), shared_);
+    }
+    std::sort(named_.begin(), named_.end(), [&](const Named& a, const Named& b) {
+      return a.part != b.part ? a.part < b.part : name_of(a.at) < name_of(b.at);
+    });
+    return named_;
+  }
+
+ private:
+  static std::uint64_t part_after(std::string_view name, std::size_t start) {
+    std::uint64_t part = 0;
+    for (std::size_t k = start; k < start + 8; ++k) {
+      part = part << 8 | (k < name.size() ? static_cast<std::uint8_t>(name[k]) : 0);
+    }
+    return part;
+  }
+
+  std::vector<Named> named_;
+  std::string_view first_;
+  std::size_t shared_ = 0;   // the length of the beginning every name taken shares
+  std::size_t settled_ = 0;  // the names taken before this have numbers after a longer one
+};
+
+// Puts `items` (each one by name taken) in the order of `names`, where they are: each cycle of
+// the order is followed once. Uses up `names`.
+template <class... T>
+void put_in_order(std::span<NameOrder::Named> names, std::vector<T>&... items) {
+  constexpr std::uint32_t Done = UINT32_MAX;
+  for (std::uint32_t start = 0; start < names.size(); ++start) {
+    if (names[start].at == Done) continue;
+    const std::tuple<T...> held{items[start]...};
+    std::uint32_t k = start;
+    while (names[k].at != start) {
+      const std::uint32_t from = names[k].at;
+      ((items[k] = items[from]), ...);
+      names[k].at = Done;
+      k = from;
+    }
+    std::apply([&](const T&... h) { ((items[k] = h), ...); }, held);
+    names[k].at = Done;
+  }
+}
+
+void sort_by_name(std::vector<std::uint32_t>& order, std::span<const Entry> entries) {
+  if (order.size() < 2) return;
+  NameOrder names;
+  for (std::uint32_t i : order) names.take(entries[i].name);
+  put_in_order(names.sorted([&](std::uint32_t at) { return entries[order[at]].name; }), order);
 }
 
 // Gives entries the keys `previous` lists them under; marks them in scratch.kept.
@@ -141,26 +188,34 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
   // The first in byte order of the names of each natural key keeps it, unless it is reserved.
   std::vector<std::uint32_t>& losers = scratch.losers;
   losers.clear();
-  for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    if (i + LookAhead < entries.size()) table.prefetch(entries[i + LookAhead].key);
-    if (with_previous && scratch.kept[i]) continue;
-    const auto [holder, added] = table.hold(i);
-    if (added) continue;
-    if (KeyTable::is_reserved(*holder)) {
-      losers.push_back(i);
-    } else if (entries[i].name < entries[*holder].name) {
-      losers.push_back(*holder);
-      *holder = i;
-    } else {
-      losers.push_back(i);
-    }
-  }
-  sort_by_name(losers, entries);
-  // Each loser's first alias is made beforehand, so that its slot is fetched while the losers
-  // before it are given theirs.
+  // Each loser's alias with number 2, made while its name is at hand: its row of aliases is
+  // made from it, and its slot is fetched while the losers before it are given theirs.
   std::vector<ShortKey>& firsts = scratch.first_aliases;
   firsts.clear();
-  for (std::uint32_t i : losers) firsts.push_back(alias_key(entries[i].name, 2));
+  {
+    NameOrder order;  // of the losers' names, given back before the aliases are given
+    const auto lost = [&](std::uint32_t i) {
+      losers.push_back(i);
+      firsts.push_back(alias_key(entries[i].name, 2));
+      order.take(entries[i].name);
+    };
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      if (i + LookAhead < entries.size()) table.prefetch(entries[i + LookAhead].key);
+      if (with_previous && scratch.kept[i]) continue;
+      const auto [holder, added] = table.hold(i);
+      if (added) continue;
+      if (KeyTable::is_reserved(*holder)) {
+        lost(i);
+      } else if (entries[i].name < entries[*holder].name) {
+        lost(*holder);
+        *holder = i;
+      } else {
+        lost(i);
+      }
+    }
+    put_in_order(order.sorted([&](std::uint32_t at) { return entries[losers[at]].name; }), losers,
+                 firsts);
+  }
   for (std::size_t k = 0; k < losers.size(); ++k) {
     if (k + LookAhead < losers.size()) table.prefetch(firsts[k + LookAhead]);
     Entry& e = entries[losers[k]];
@@ -177,7 +232,7 @@ void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch, PreviousDi
     std::uint32_t number =
         note == KeyTable::NoNote ? 3 : std::max<std::uint32_t>(table.note(note), 2) + 1;
     for (; number <= MaxAliasNumber; ++number) {
-      const ShortKey candidate = alias_key(e.name, number);
+      const ShortKey candidate = alias_in_row(firsts[k], number);
       if (table.reserve(candidate)) {
         e.key = candidate;
         break;
