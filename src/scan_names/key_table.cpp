@@ -32,8 +32,7 @@ std::uint64_t KeyTable::hash(const ShortKey& key) {
 KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
   const std::uint64_t mixed = hash(key);
   tag = static_cast<std::uint32_t>(mixed);
-  for (std::size_t slot = static_cast<std::size_t>(mixed >> 32) & mask_;;
-       slot = (slot + 1) & mask_) {
+  for (std::size_t slot = first_slot(mixed);; slot = (slot + 1) & mask_) {
     Slot& s = slots_[slot];
     if (s.holder == Empty || (s.tag == tag && key_of(s.holder) == key)) return s;
   }
@@ -45,6 +44,26 @@ std::pair<std::uint32_t*, bool> KeyTable::hold(std::uint32_t entry) {
   if (s.holder != Empty) return {&s.holder, false};
   s = {.tag = tag, .holder = entry};
   return {&s.holder, true};
+}
+
+std::uint32_t* KeyTable::hold_in_part(std::uint32_t entry, std::size_t parts, bool& added) {
+  const ShortKey& key = entries_[entry].key;
+  const std::uint64_t mixed = hash(key);
+  const auto tag = static_cast<std::uint32_t>(mixed);
+  const std::size_t part_size = slots_.size() / parts;
+  for (std::size_t slot = first_slot(mixed);; ++slot) {
+    Slot& s = slots_[slot];
+    if (s.holder == Empty) {
+      s = {.tag = tag, .holder = entry};
+      added = true;
+      return &s.holder;
+    }
+    if (s.tag == tag && key_of(s.holder) == key) {
+      added = false;
+      return &s.holder;
+    }
+    if ((slot + 1) % part_size == 0) return nullptr;  // the next slot is another part's
+  }
 }
 
 bool KeyTable::reserve(const ShortKey& key) {

@@ -183,9 +183,14 @@ DirectoryBlock DirectoryReader::Reading::run() {
     settings_.previous->read_location(location_, scratch_.previous, scratch_.previous_text);
     previous = &scratch_.previous;
   }
-  scan_names::assign_short_keys(entries, scratch_.keys, previous, scan_names::NaturalKeys::Given);
+  const scan_names::RunTasks on_pool = [this](std::size_t count,
+                                              const std::function<void(std::size_t)>& task) {
+    run_tasks(pool_, count, task);
+  };
+  scan_names::assign_short_keys(entries, scratch_.keys, previous, scan_names::NaturalKeys::Given,
+                                &on_pool);
   if (large) {
-    scratch_.keys.table.release();
+    scratch_.keys = {};  // the key table, the losers and their aliases
     scratch_.previous = {};
     scratch_.previous_text = {};
   }
