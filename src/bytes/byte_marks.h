@@ -18,6 +18,9 @@ class ByteMarks {
 
   // Marks the piece's LFs, and its CR and zero bytes; nothing is marked past its end.
   void mark(std::span<const std::uint8_t> piece);
+  // The same marks, always sixteen bytes at a time: mark() takes 32 where the processor can,
+  // and its answers must be these.
+  void mark_by_chunks(std::span<const std::uint8_t> piece);
 
   // Bit i: byte at + i of the piece is an LF (is a CR or a zero byte). `at` is at most the
   // size of the piece marked last: further on, the marks of an earlier piece may show.
@@ -26,6 +29,10 @@ class ByteMarks {
 
  private:
   static constexpr std::size_t Words = MaxBytes / 64 + 1;  // and a last word of zeros
+  // Marks `whole` blocks of 64 bytes into the LF words and the end words.
+  using BlocksMarker = void (*)(const std::uint8_t* piece, std::size_t whole, std::uint64_t* lfs,
+                                std::uint64_t* ends);
+  void mark_piece(std::span<const std::uint8_t> piece, BlocksMarker blocks);
   static std::uint64_t window(const std::array<std::uint64_t, Words>& marks, std::size_t at) {
     const std::size_t word = at / 64;
     const std::size_t shift = at % 64;

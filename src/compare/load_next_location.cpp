@@ -1,6 +1,7 @@
 #include "compare/load_next_location.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -43,34 +44,48 @@ void store_line(data_area::Driftdet& dd) {
   run.table_filled = true;
 }
 
+// Where a line of the usual form stands in the table: every byte the tests of its form look at
+// lie within this many bytes of its start, and it is copied as a whole window.
+constexpr std::size_t Window = 64;
+
 // The line at SearchPos into the table from where it stands in SearchBuffer, when it is a short
 // file line in reference form without a CR or zero byte in its text: the very bytes reading it
 // into LineBuffer and classifying it would store. False, with nothing done, for any other line.
 bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
-  constexpr std::size_t Window = 64;  // the text and every byte the tests of its form look at
   const std::size_t at = dd.files.search.pos;
   if (at + Window > dd.search_buffer.size()) return false;
-  const std::size_t lf = listing::next_lf(dd.search_marks, at, end);
-  if (lf == end || lf - at >= Window) return false;
+  // Its LF within the window, one look at the marks.
+  const std::uint64_t lfs = dd.search_marks.lfs_from(at);
+  if (lfs == 0) return false;
+  const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
+  if (lf >= end) return false;
   const std::uint8_t* text = dd.search_buffer.data() + at;
   const std::size_t length = lf > at && text[lf - at - 1] == bytes::Cr ? lf - at - 1 : lf - at;
   if ((dd.search_marks.ends_from(at) & ((std::uint64_t{1} << length) - 1)) != 0) return false;
-  if (listing::kind_of(text, length) != listing::LineKind::FileEntry ||
+  // No line shorter than the reference form's time is in it; with that known first, the tests
+  // of kind_of on the line's length fall away.
+  if (length < listing::detail::TimeColumn + 3 ||
+      listing::kind_of(text, length) != listing::LineKind::FileEntry ||
       !listing::detail::in_reference_form(text, length)) {
     return false;
   }
   data_area::CompareRun& run = dd.command.run;
-  if (!dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) table_overflow(dd);
+  // A window of room behind the table's end is room for the line and its zero byte.
+  if (dd.location_table.bytes().size() - run.table_end < Window &&
+      !dd.location_table.make_room(std::uint64_t{run.table_end} + length + 1)) {
+    table_overflow(dd);
+  }
   const std::span<std::uint8_t> table = dd.location_table.bytes();
+  std::uint8_t* to = table.data() + run.table_end;
   if (table.size() - run.table_end >= Window) {
     // The whole window in four moves; what lands behind the line is free room.
     for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
-      bytes::Chunk(text + part).store(table.data() + run.table_end + part);
+      bytes::Chunk(text + part).store(to + part);
     }
   } else {
-    std::memcpy(table.data() + run.table_end, text, length);
+    std::memcpy(to, text, length);
   }
-  table[run.table_end + length] = 0;
+  to[length] = 0;
   dd.files.search.pos = static_cast<std::uint16_t>(lf + 1);
   dd.lookup_index.stored(run.table_end, length);
   run.table_line_ends.push_back(dd.files.search.pos);

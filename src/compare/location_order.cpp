@@ -1,6 +1,9 @@
 #include "compare/location_order.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "bytes/chunk.h"
 
 namespace compare {
 namespace {
@@ -26,6 +29,16 @@ LocationStanding location_order(std::span<const std::uint8_t> scanned,
                                 std::span<const std::uint8_t> searched) {
   std::size_t s = walk_start(scanned);
   std::size_t t = walk_start(searched);
+  // Eight characters at a time while both texts hold the same ones and neither ends among them
+  // (paths in order share most of their characters): the walk below takes each of them on.
+  if (s == t) {
+    while (s + sizeof(std::uint64_t) <= std::min(scanned.size(), searched.size())) {
+      const std::uint64_t word = bytes::load_word(scanned.data() + s);
+      if (word != bytes::load_word(searched.data() + s) || bytes::zero_bytes(word) != 0) break;
+      s += sizeof(std::uint64_t);
+    }
+    t = s;
+  }
   for (;; ++s, ++t) {
     const bool scanned_ended = ended(scanned, s);
     const bool searched_ended = ended(searched, t);

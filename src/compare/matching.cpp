@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "compare/load_next_location.h"
 #include "data_area/driftdet.h"
 #include "listing/list_channel.h"
 #include "listing/piece_lines.h"
@@ -63,26 +64,14 @@ void count_passed_lookups(data_area::Driftdet& dd, std::uint32_t entries) {
   run.lookup_count = static_cast<std::uint16_t>(lookups);
 }
 
-}  // namespace
-
-void pass_identical_lines(data_area::Driftdet& dd) {
-  const std::size_t same = bytes_in_common(dd, dd.command.run.searched_block.begin);
-  if (same == 0) return;
-  count_passed_lookups(dd, listing::pass_scanned_lines(dd, same));
-}
-
-void pass_lines_behind_found(data_area::Driftdet& dd) {
+// The `same` bytes of whole scanned lines that are the table's block from `from` on, where
+// `from` is the start of table line `next` (or the block's start, with `next` 0): passed over,
+// the file lines among them told by the table's line ends, the lookup expected behind them.
+void pass_table_lines(data_area::Driftdet& dd, std::size_t next, std::size_t from,
+                      std::size_t same) {
   data_area::CompareRun& run = dd.command.run;
   const std::span<const std::uint32_t> starts = dd.lookup_index.line_starts(run.table_end);
   const std::vector<std::uint16_t>& ends = run.table_line_ends;
-  if (starts.empty() || starts.size() != ends.size()) return;
-  // The line found is the one before the line expected next.
-  const auto next = static_cast<std::size_t>(
-      std::lower_bound(starts.begin(), starts.end(), dd.lookup_index.expected()) - starts.begin());
-  if (next == 0) return;
-  const std::size_t from = ends[next - 1];
-  const std::size_t same = bytes_in_common(dd, from);
-  if (same == 0) return;
   // Whole lines, each ending within the piece: the reader goes on behind them. The file lines
   // among them are those of the table whose lines they are.
   dd.files.list.pos = static_cast<std::uint16_t>(dd.files.list.pos + same);
@@ -92,6 +81,47 @@ void pass_lines_behind_found(data_area::Driftdet& dd) {
   count_passed_lookups(dd, static_cast<std::uint32_t>(behind - next));
   // The lookups passed over would have left the line behind the last one passed expected.
   dd.lookup_index.expect(behind == starts.size() ? run.table_end : starts[behind]);
+}
+
+// The table's line starts and line ends, one for each line of the table.
+bool table_lines_listed(const data_area::Driftdet& dd) {
+  const data_area::CompareRun& run = dd.command.run;
+  const std::size_t lines = dd.lookup_index.line_starts(run.table_end).size();
+  return lines != 0 && lines == run.table_line_ends.size();
+}
+
+}  // namespace
+
+void pass_identical_lines(data_area::Driftdet& dd) {
+  data_area::CompareRun& run = dd.command.run;
+  data_area::SearchedBlock& block = run.searched_block;
+  const std::size_t same = bytes_in_common(dd, block.begin);
+  if (same == 0) return;
+  // Where the location differs behind these lines, its table is loaded for the lookups to come
+  // anyway: loaded now, it tells the file lines passed over without their being classified
+  // again. LineBuffer is free: the next line is read into it before it is used.
+  if (block.deferred && !run.locations_only && block.begin + same < block.end) {
+    load_deferred_lines(dd);
+    if (table_lines_listed(dd)) {
+      pass_table_lines(dd, 0, block.begin, same);
+      return;
+    }
+  }
+  count_passed_lookups(dd, listing::pass_scanned_lines(dd, same));
+}
+
+void pass_lines_behind_found(data_area::Driftdet& dd) {
+  data_area::CompareRun& run = dd.command.run;
+  if (!table_lines_listed(dd)) return;
+  const std::span<const std::uint32_t> starts = dd.lookup_index.line_starts(run.table_end);
+  // The line found is the one before the line expected next.
+  const auto next = static_cast<std::size_t>(
+      std::lower_bound(starts.begin(), starts.end(), dd.lookup_index.expected()) - starts.begin());
+  if (next == 0) return;
+  const std::size_t from = run.table_line_ends[next - 1];
+  const std::size_t same = bytes_in_common(dd, from);
+  if (same == 0) return;
+  pass_table_lines(dd, next, from, same);
 }
 
 }  // namespace compare

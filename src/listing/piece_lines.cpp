@@ -23,6 +23,11 @@ std::size_t whole_lines_in_common(std::span<const std::uint8_t> a,
                                   std::span<const std::uint8_t> b) {
   const std::size_t size = std::min(a.size(), b.size());
   std::size_t same = 0;
+  // Sixteen bytes at a time while they agree, then the word and the bytes where they differ.
+  while (same + bytes::ChunkBytes <= size &&
+         bytes::Chunk(a.data() + same) == bytes::Chunk(b.data() + same)) {
+    same += bytes::ChunkBytes;
+  }
   for (; same + sizeof(std::uint64_t) <= size; same += sizeof(std::uint64_t)) {
     const std::uint64_t differ =
         bytes::load_word(a.data() + same) ^ bytes::load_word(b.data() + same);

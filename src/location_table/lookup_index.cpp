@@ -84,6 +84,7 @@ bool same_tag(std::uint64_t slot, std::uint64_t hash) {
 
 void LookupIndex::release() {
   std::vector<std::uint32_t>().swap(starts_);
+  listed_ = 0;
   starts_end_ = 0;
   key_slots_.reset();
   line_slots_.reset();
@@ -91,12 +92,16 @@ void LookupIndex::release() {
   built_ = false;
 }
 
+void LookupIndex::grow_list() {
+  starts_.resize(std::max(MinSlots, 2 * starts_.size()));
+}
+
 void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table_end) {
   ++builds_;
   const std::uint8_t* data = table.data();
   // At most half the slots are used.
   const bool listed = starts_listed(table_end);
-  const std::size_t lines = listed ? starts_.size() : count_lines(data, table_end);
+  const std::size_t lines = listed ? listed_ : count_lines(data, table_end);
   const std::size_t slots = std::bit_ceil(std::max(MinSlots, 2 * lines));
   if (slots > slot_capacity_) {
     replace(key_slots_, slots);
@@ -134,7 +139,7 @@ void LookupIndex::build(std::span<const std::uint8_t> table, std::uint32_t table
 }
 
 void LookupIndex::add_listed_lines(const std::uint8_t* table, std::uint32_t table_end) {
-  const std::size_t count = starts_.size();
+  const std::size_t count = listed_;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t end = i + 1 < count ? starts_[i + 1] : table_end;
     add_line(table, starts_[i], end - starts_[i] - 1);
@@ -190,7 +195,7 @@ LookupAnswer LookupIndex::exact(std::span<const std::uint8_t> table, std::uint32
                                 std::span<const std::uint8_t> line, std::size_t length) {
   ++exact_lookups_;
   const ExactAnswer answer = starts_listed(table_end)
-                                 ? exact_search(table, table_end, starts_, line, length)
+                                 ? exact_search(table, table_end, listed(), line, length)
                                  : exact_search(table, table_end, line, length);
   if (answer.answer.found) expected_ = answer.match_end;
   return answer.answer;

@@ -39,7 +39,7 @@ class LookupIndex {
   // The table's content changed (emptied or refilled): no index, no list of its line starts,
   // and the next line expected at its start.
   void invalidate() {
-    starts_.clear();
+    listed_ = 0;
     starts_end_ = 0;
     changed();
   }
@@ -49,13 +49,17 @@ class LookupIndex {
   // last one listed) leaves the table without a list until it is emptied.
   void stored(std::uint32_t start, std::size_t length) {
     changed();
-    if (start == 0) {
-      starts_.clear();
-    } else if (start != starts_end_) {  // starts_end_ is 0 while nothing is listed
-      invalidate();
-      return;
+    if (start != starts_end_) {  // starts_end_ is 0 while nothing is listed
+      if (start != 0) {
+        invalidate();
+        return;
+      }
+      listed_ = 0;
     }
-    starts_.push_back(start);
+    // It runs for every line a table is filled with: the growth of the list stays out of line.
+    if (listed_ == starts_.size()) [[unlikely]]
+      grow_list();
+    starts_[listed_++] = start;
     starts_end_ = static_cast<std::uint32_t>(start + length + 1);
   }
   // Where the line expected next starts (or the table's end). expect() moves it to `start`,
@@ -68,7 +72,7 @@ class LookupIndex {
   // none when it did not list them all.
   std::span<const std::uint32_t> line_starts(std::uint32_t table_end) const {
     if (!starts_listed(table_end)) return {};
-    return starts_;
+    return listed();
   }
 
   // Gives the memory back; the next lookup builds afresh.
@@ -93,8 +97,10 @@ class LookupIndex {
   }
   // The list of line starts answers for a table that ends at `table_end`.
   bool starts_listed(std::uint32_t table_end) const {
-    return !starts_.empty() && starts_end_ == table_end;
+    return listed_ != 0 && starts_end_ == table_end;
   }
+  std::span<const std::uint32_t> listed() const { return std::span(starts_).first(listed_); }
+  void grow_list();
   void add_listed_lines(const std::uint8_t* table, std::uint32_t table_end);
   LookupAnswer exact(std::span<const std::uint8_t> table, std::uint32_t table_end,
                      std::span<const std::uint8_t> line, std::size_t length);
@@ -108,8 +114,9 @@ class LookupIndex {
   std::unique_ptr<std::uint64_t[]> line_slots_;
   std::size_t slot_capacity_ = 0;
 
-  std::vector<std::uint32_t> starts_;  // of the table's lines, in order
-  std::uint32_t starts_end_ = 0;       // just past the last listed line's zero byte; 0: no list
+  std::vector<std::uint32_t> starts_;  // of the table's lines, in order: the first listed_ of it
+  std::size_t listed_ = 0;
+  std::uint32_t starts_end_ = 0;  // just past the last listed line's zero byte; 0: no list
 
   bool built_ = false;
   std::uint32_t built_end_ = 0;

@@ -50,6 +50,8 @@ Dos::Dos(Video& video, Frontend& frontend, std::string current_directory)
 }
 
 Dos::~Dos() {
+  // The writes behind end first: they use the descriptors and start flushes.
+  for (OpenFile& file : handles_) file.behind.reset();
   for (const OpenFile& file : handles_) {
     // A whole file's own end closes it, and leaves what its name stood for as it was.
     if (file.fd >= 0 && !file.whole) ::close(file.fd);
@@ -224,6 +226,7 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
   if (faults_.next_fails(DosCall::Read)) {
     return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, InjectedReadError));
   }
+  (void)settled(handles_[handle]);
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
   std::size_t got = 0;
   while (got < buffer.size()) {
@@ -250,14 +253,22 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
   const int fd = host_fd(handle);
   if (fd < 0) return Result::failure(failed(DosCall::Write, handle, dos_error::InvalidHandle));
   if (bytes.size() > 0xFFFF) bytes = bytes.first(0xFFFF);
+  OpenFile& file = handles_[handle];
   // An injected fault stands for a full disk: half of the bytes get written.
   const std::size_t asked = bytes.size();
   int short_because = 0;
   if (faults_.next_fails(DosCall::Write)) {
     bytes = bytes.first(bytes.size() / 2);
     short_because = InjectedFullDisk;
+  } else if (file.whole && asked > 0 && (!file.behind || file.behind->failure() == 0)) {
+    // Nothing reads a whole file before it is put in place, and its commit or close tells
+    // whether every byte was written: the bytes may go on the disk behind the program.
+    write_behind(file, bytes);
+    return {static_cast<std::uint16_t>(asked), 0};
   }
-  if (asked == 0) {
+  // A write behind that failed is this write's failure: no byte of it is written.
+  Written written{0, settled(file)};
+  if (written.error == 0 && asked == 0) {
     // DOS truncates (or extends) the file at the current position on a write of 0 bytes.
     const off_t here = ::lseek(fd, 0, SEEK_CUR);
     if (here >= 0 && ::ftruncate(fd, here) != 0) {
@@ -265,7 +276,7 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
     }
     return {0, 0};
   }
-  const Written written = write_all(fd, bytes.data(), bytes.size());
+  if (written.error == 0) written = write_all(fd, bytes.data(), bytes.size());
   const std::size_t put = written.count;
   if (!written) {
     // A full disk, or trouble after some bytes, is a short count; other trouble a failure.
@@ -275,7 +286,6 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
     }
     short_because = written.error;
   }
-  OpenFile& file = handles_[handle];
   file.committed = false;
   file.unsent += put;
   if (file.unsent >= WritebackBytes) {
@@ -285,6 +295,26 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
   // A short count is no DOS error, but the program will report it as one.
   if (put < asked) failed(DosCall::Write, handle, dos_error::WriteFault, short_because);
   return {static_cast<std::uint16_t>(put), 0};
+}
+
+int Dos::settled(const OpenFile& file) {
+  return file.behind ? file.behind->settle() : 0;
+}
+
+void Dos::write_behind(OpenFile& file, std::span<const std::uint8_t> bytes) {
+  if (!file.behind) {
+    // The flushes in the background begin as the bytes reach the file.
+    file.behind =
+        std::make_unique<WriteBehind>(file.fd, [this, serial = file.serial, fd = file.fd,
+                                                unsent = std::size_t{0}](std::size_t put) mutable {
+          unsent += put;
+          if (unsent < WritebackBytes) return;
+          writeback_.start(serial, fd);
+          unsent = 0;
+        });
+  }
+  file.behind->put(bytes);
+  file.committed = false;
 }
 
 DosStatus Dos::close(Handle handle) {
@@ -313,6 +343,8 @@ DosStatus Dos::close(Handle handle) {
 }
 
 DosStatus Dos::close_whole(OpenFile file) {
+  // A file committed had every write behind settled then; any other is discarded.
+  file.behind.reset();
   ReplacingFile& whole = *file.whole;
   // A failure anywhere before the rename discards the new file: what stood under the name
   // stays.
@@ -368,6 +400,7 @@ DosResult<std::uint32_t> Dos::seek(Handle handle, std::int64_t offset, std::uint
   using Result = DosResult<std::uint32_t>;
   const int fd = host_fd(handle);
   if (fd < 0) return Result::failure(dos_error::InvalidHandle);
+  (void)settled(handles_[handle]);
   const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
   const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
   if (at < 0) return Result::failure(dos_error::AccessDenied);
@@ -379,6 +412,9 @@ DosStatus Dos::commit(Handle handle) {
   if (fd < 0) return DosStatus{failed(DosCall::Commit, handle, dos_error::InvalidHandle)};
   if (faults_.next_fails(DosCall::Commit)) {
     return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, InjectedFlushError)};
+  }
+  if (const int error = settled(handles_[handle]); error != 0) {
+    return DosStatus{failed(DosCall::Write, handle, dos_error::WriteFault, error)};
   }
   if (const int error = writeback_.finish(handles_[handle].serial); error != 0) {
     return DosStatus{failed(DosCall::Commit, handle, dos_error::WriteFault, error)};
@@ -457,6 +493,7 @@ DosStatus Dos::rename(std::string_view from, std::string_view to) {
 DosResult<FileInfo> Dos::file_info(Handle handle) const {
   const int fd = host_fd(handle);
   if (fd < 0) return DosResult<FileInfo>::failure(dos_error::InvalidHandle);
+  (void)settled(handles_[handle]);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return DosResult<FileInfo>::failure(dos_error::AccessDenied);
   return {info_of(info), 0};
@@ -481,6 +518,7 @@ DosResult<FileInfo> Dos::file_info(std::string_view name) const {
 DosResult<DosStamp> Dos::get_stamp(Handle handle) {
   const int fd = host_fd(handle);
   if (fd < 0) return DosResult<DosStamp>::failure(dos_error::InvalidHandle);
+  (void)settled(handles_[handle]);
   struct stat info {};
   if (::fstat(fd, &info) != 0) return DosResult<DosStamp>::failure(dos_error::AccessDenied);
   return {stamp_from_time(info.st_mtime), 0};
@@ -489,6 +527,10 @@ DosResult<DosStamp> Dos::get_stamp(Handle handle) {
 DosStatus Dos::set_stamp(Handle handle, DosStamp stamp) {
   const int fd = host_fd(handle);
   if (fd < 0) return DosStatus{dos_error::InvalidHandle};
+  // Set after the last write, which would change it.
+  if (const int error = settled(handles_[handle]); error != 0) {
+    return DosStatus{failed(DosCall::Write, handle, dos_error::WriteFault, error)};
+  }
   const std::array<timespec, 2> times{timespec{0, UTIME_OMIT}, timespec{time_from_stamp(stamp), 0}};
   if (::futimens(fd, times.data()) != 0) return DosStatus{dos_error::AccessDenied};
   return {};

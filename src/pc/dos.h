@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "pc/host_files.h"
 #include "pc/replacing_file.h"
 #include "pc/video.h"
+#include "pc/write_behind.h"
 #include "pc/writeback.h"
 
 namespace pc {
@@ -94,7 +96,10 @@ class Dos {
   // `name` stays as it was. Before it creates, the temporaries left in that
   // folder by killed writers of names that match `leftovers` (a DOS pattern) are removed.
   // When a refused rename finds the name taken meanwhile, `next_name` (if given) names the next
-  // one to try in the same folder, until it gives nothing.
+  // one to try in the same folder, until it gives nothing. Its bytes are written to the host
+  // behind the program (write_behind.h), which nothing can tell but the time a host write
+  // fails: a full disk gives the short count (0) of a later write, and every write after it
+  // is short too; setting its stamp, and the commit that ends it, then fail as a write.
   using NextName = std::function<std::optional<std::string>()>;
   DosResult<Handle> create_whole(std::string_view name, Replacing replacing,
                                  std::span<const FileInfo> not_one_of = {},
@@ -162,6 +167,9 @@ class Dos {
     std::optional<std::uint64_t> size_opened;
     // A file made by create_whole, which owns the descriptor and puts the file in place.
     std::optional<ReplacingFile> whole;
+    // Writes a whole file's bytes on a thread while the program goes on (from its first
+    // write); ended before `whole` closes the descriptor.
+    std::unique_ptr<WriteBehind> behind;
     NextName next_name;
     bool committed = false;  // by a commit after the last write
   };
@@ -171,6 +179,10 @@ class Dos {
     std::string directory_of;
   };
   int host_fd(Handle handle) const;
+  // Waits for the bytes written behind to the file (if any); the errno of the first of those
+  // writes that failed, or 0.
+  static int settled(const OpenFile& file);
+  void write_behind(OpenFile& file, std::span<const std::uint8_t> bytes);
   DosResult<Handle> take_handle(int fd, std::string path, std::string_view name);
   std::optional<Handle> free_handle() const;
   DosStatus close_whole(OpenFile file);

@@ -3,7 +3,6 @@
 // the next create clears what a killed one left. A file that is no listing is kept.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "one_shot_rig.h"
 #include "pc/replacing_file.h"
 #include "support/non_listings.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -123,25 +123,24 @@ TEST(WholeReferences, AFullDiskKeepsTheOlderReference) {
     EXPECT_EQ(dir.read("DIR_FILS.LST"), snapshot.listing);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
   }
-  const test::TempDir mount_point;
-  // Room for the listing and the older reference, not for the new one as well.
-  const std::string size = "size=" + std::to_string(snapshot.listing.size() + older.size() +
-                                                    snapshot.reference.size() / 2);
-  if (::mount("tmpfs", mount_point.str().c_str(), "tmpfs", 0, size.c_str()) != 0) {
-    GTEST_SKIP() << "no tmpfs can be mounted here";
+  // On a disk with room for the listing and the older reference, not for the new one as well:
+  // a reference the size of one of the writes to the host, and one of many.
+  for (const std::uint64_t files : {3000, 40000}) {
+    SCOPED_TRACE(files);
+    const Snapshot large = files == 3000 ? snapshot : make_snapshot(files);
+    const std::string kept = large.reference.substr(0, large.reference.size() / 2);
+    const test::SmallDisk disk(large.listing.size() + kept.size() + large.reference.size() / 2);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    disk.write("DIR_FILS.LST", large.listing);
+    disk.write("DD1.REF", kept);
+    const test::Shot shot = test::run_shot(disk, {"create", "-f", "-n", "1"});
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_NE(shot.err.find("DD1.REF: write error: No space left on device"), std::string::npos)
+        << shot.err;
+    EXPECT_EQ(disk.read("DD1.REF"), kept);
+    EXPECT_EQ(disk.read("DIR_FILS.LST"), large.listing);
+    EXPECT_EQ(disk.names(), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
   }
-  const struct Unmount {
-    std::string path;
-    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-  } unmount{mount_point.str()};
-  mount_point.write("DIR_FILS.LST", snapshot.listing);
-  mount_point.write("DD1.REF", older);
-  const test::Shot shot = test::run_shot(mount_point, {"create", "-f", "-n", "1"});
-  EXPECT_EQ(shot.status, 2);
-  EXPECT_NE(shot.err.find("No space left on device"), std::string::npos) << shot.err;
-  EXPECT_EQ(mount_point.read("DD1.REF"), older);
-  EXPECT_EQ(mount_point.read("DIR_FILS.LST"), snapshot.listing);
-  EXPECT_EQ(mount_point.names(), (std::vector<std::string>{"DD1.REF", "DIR_FILS.LST"}));
 }
 
 // Creates at the same time in one directory each make a whole reference under a number of

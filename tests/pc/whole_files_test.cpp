@@ -18,6 +18,7 @@
 #include "pc/key_script.h"
 #include "pc/pc.h"
 #include "pc/replacing_file.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -199,6 +200,78 @@ TEST_F(WholeFilesTest, LeftoversOfKilledWritersGoWithTheNextCreate) {
   EXPECT_TRUE(other.dos.close(writing.value));
   EXPECT_TRUE(dir.exists("DD1.REF"));
   EXPECT_TRUE(dir.exists("DD8.REF"));
+}
+
+// A whole file's bytes go to the host behind the program, in large writes: what each later
+// call on the file sees is every byte written before it, in order. Its size; a short write
+// (half of its bytes go behind all those before); its time, which no write changes after it
+// was set; its room on the disk.
+TEST_F(WholeFilesTest, ALargeFileWrittenBehindIsWrittenInOrder) {
+  const auto handle = pc.dos.create_whole("DD1.REF", pc::Replacing::Allowed);
+  ASSERT_TRUE(handle);
+  std::string expected;
+  std::vector<std::uint8_t> piece(64000);
+  for (int n = 0; n < 40; ++n) {  // 2.5 MB: many writes to the host
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+      piece[at] = static_cast<std::uint8_t>('a' + (n + at / 1000) % 26);
+    }
+    const bool half = n == 25;
+    if (half) pc.dos.faults().fail(pc::DosCall::Write);
+    const auto put = pc.dos.write(handle.value, piece);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put.value, half ? piece.size() / 2 : piece.size());
+    expected.append(piece.begin(), piece.begin() + put.value);
+    if (n == 12) {
+      const auto info = pc.dos.file_info(handle.value);
+      ASSERT_TRUE(info);
+      EXPECT_EQ(info.value.size, expected.size());
+    }
+  }
+  const pc::DosStamp stamp = pc::make_stamp(1998, 11, 2, 12, 40, 6);
+  EXPECT_TRUE(pc.dos.set_stamp(handle.value, stamp));
+  EXPECT_TRUE(pc.dos.commit(handle.value));
+  EXPECT_TRUE(pc.dos.close(handle.value));
+  EXPECT_TRUE(dir.read("DD1.REF") == expected);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "DD1.REF").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtime, pc::time_from_stamp(stamp));
+  // The room taken on the disk ahead of the writes, megabytes beyond the end, was given back.
+  EXPECT_LT(info.st_blocks * 512, info.st_size + (1 << 20));
+}
+
+// A disk that fills while a whole file is written behind: a later write is short, and so is
+// every one after it; the commit fails as the write did, and what stood under the name stays.
+TEST(WholeFilesOnAFullDisk, AFailedWriteBehindFailsTheFile) {
+  const test::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  disk.write("DD1.REF", "older");
+  pc::KeyScript script;
+  pc::Pc pc{script, {.current_directory = disk.str()}};
+  const auto handle = pc.dos.create_whole("DD1.REF", pc::Replacing::Allowed);
+  ASSERT_TRUE(handle);
+  const std::vector<std::uint8_t> piece(64000, 'x');
+  std::vector<std::size_t> counts;
+  // 2.5 MB: more than the disk holds and all that can be under way behind the writes.
+  for (int n = 0; n < 40; ++n) {
+    const auto put = pc.dos.write(handle.value, piece);
+    ASSERT_TRUE(put);
+    counts.push_back(put.value);
+  }
+  const auto first_short = std::ranges::find_if(counts, [](std::size_t c) { return c < 64000; });
+  ASSERT_NE(first_short, counts.end());
+  EXPECT_TRUE(std::all_of(first_short, counts.end(), [](std::size_t c) { return c == 0; }));
+  const auto expect_failed_write = [&] {
+    ASSERT_TRUE(pc.dos.last_failure());
+    EXPECT_EQ(pc.dos.last_failure()->call, pc::DosCall::Write);
+    EXPECT_EQ(pc.dos.last_failure()->name, "DD1.REF");
+    EXPECT_EQ(pc.dos.last_failure()->host_error, ENOSPC);
+  };
+  expect_failed_write();
+  EXPECT_FALSE(pc.dos.commit(handle.value));
+  expect_failed_write();
+  EXPECT_TRUE(pc.dos.close(handle.value));  // not committed: given up
+  EXPECT_EQ(disk.read("DD1.REF"), "older");
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"DD1.REF"});
 }
 
 }  // namespace
