@@ -92,12 +92,10 @@ void WriteBehind::take_room(std::size_t bytes) {
   if (end <= room_end_) return;
   const auto from = std::max<std::uint64_t>(room_end_, static_cast<std::uint64_t>(at));
   const std::uint64_t length = end - from + RoomBytes;
-  // A file system without it, or a disk without the room: the writes find their own.
-  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(length)) !=
-      0) {
-    room_refused_ = true;
-    return;
-  }
+  // A file system without it, or a disk without the room: the writes find their own. A
+  // refusal may still have taken part of the room, which the settling gives back all the same.
+  room_refused_ = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from),
+                              static_cast<off_t>(length)) != 0;
   room_end_ = from + length;
 }
 

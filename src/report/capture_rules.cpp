@@ -34,8 +34,7 @@ class Output {
     if (count <= 0) return;
     const std::size_t room = out_.size() - fill_;
     const std::size_t cells = std::min(static_cast<std::size_t>(count), room);
-    for (std::size_t cell = 0; cell < cells; ++cell)
-      out_[fill_ + cell] = line.at(static_cast<int>(cell));
+    line.copy_cells(cells, out_.data() + fill_);
     fill_ += cells;
   }
   void end_line() {
@@ -60,6 +59,9 @@ struct ScreenLine {
   // for each cell.
   std::uint8_t at(int cell) const {
     return screen[static_cast<std::size_t>(pc::cell_offset(first, 0) + 2 * cell)];
+  }
+  void copy_cells(std::size_t count, std::uint8_t* to) const {
+    for (std::size_t cell = 0; cell < count; ++cell) to[cell] = at(static_cast<int>(cell));
   }
   // The number of cells up to its last one that is not a blank.
   int text_length() const {
@@ -143,6 +145,10 @@ struct CellsLine {
   std::span<const std::uint8_t> text;
 
   std::uint8_t at(int cell) const { return text[static_cast<std::size_t>(cell)]; }
+  // A recorded line's cells stand one behind the other: one move.
+  void copy_cells(std::size_t count, std::uint8_t* to) const {
+    std::copy_n(text.begin(), count, to);
+  }
   int text_length() const {
     int length = static_cast<int>(text.size());
     while (length > 0 && at(length - 1) == Blank) --length;
