@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ struct KeyScratch {
 // names up), or are to be made.
 enum class NaturalKeys : std::uint8_t { Make, Given };
 
+// Runs task(0) .. task(count - 1), on several threads where it can, and returns when all have
+// run: how a large directory's keys are given on more threads than the caller's.
+using RunTasks =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& task)>;
+
 // Sets `key` and `show_long_name` of every entry.
 //
 // A file that `previous` (the same location in the previous snapshot; may be null or empty)
@@ -40,7 +46,7 @@ enum class NaturalKeys : std::uint8_t { Make, Given };
 // file's key. Without `previous` every key is that of those rules alone.
 void assign_short_keys(std::span<Entry> entries, KeyScratch& scratch,
                        PreviousDirectory* previous = nullptr,
-                       NaturalKeys naturals_are = NaturalKeys::Make);
+                       NaturalKeys naturals_are = NaturalKeys::Make, const RunTasks* run = nullptr);
 
 // Sorts `order` (of entries) into byte order of the entries' keys.
 void sort_by_key(std::vector<std::uint32_t>& order, std::span<const Entry> entries);

@@ -12,6 +12,7 @@ void KeyTable::reset(std::size_t keys, std::span<const Entry> entries) {
   mask_ = size - 1;
   entries_ = entries;
   reserved_.clear();
+  notes_.clear();
 }
 
 std::uint64_t KeyTable::hash(const ShortKey& key) {
@@ -31,8 +32,7 @@ std::uint64_t KeyTable::hash(const ShortKey& key) {
 KeyTable::Slot& KeyTable::find(const ShortKey& key, std::uint32_t& tag) {
   const std::uint64_t mixed = hash(key);
   tag = static_cast<std::uint32_t>(mixed);
-  for (std::size_t slot = static_cast<std::size_t>(mixed >> 32) & mask_;;
-       slot = (slot + 1) & mask_) {
+  for (std::size_t slot = first_slot(mixed);; slot = (slot + 1) & mask_) {
     Slot& s = slots_[slot];
     if (s.holder == Empty || (s.tag == tag && key_of(s.holder) == key)) return s;
   }
@@ -46,13 +46,41 @@ std::pair<std::uint32_t*, bool> KeyTable::hold(std::uint32_t entry) {
   return {&s.holder, true};
 }
 
+std::uint32_t* KeyTable::hold_in_part(std::uint32_t entry, std::size_t parts, bool& added) {
+  const ShortKey& key = entries_[entry].key;
+  const std::uint64_t mixed = hash(key);
+  const auto tag = static_cast<std::uint32_t>(mixed);
+  const std::size_t part_size = slots_.size() / parts;
+  for (std::size_t slot = first_slot(mixed);; ++slot) {
+    Slot& s = slots_[slot];
+    if (s.holder == Empty) {
+      s = {.tag = tag, .holder = entry};
+      added = true;
+      return &s.holder;
+    }
+    if (s.tag == tag && key_of(s.holder) == key) {
+      added = false;
+      return &s.holder;
+    }
+    if ((slot + 1) % part_size == 0) return nullptr;  // the next slot is another part's
+  }
+}
+
 bool KeyTable::reserve(const ShortKey& key) {
+  return reserve_noted(key).first;
+}
+
+std::pair<bool, std::uint32_t> KeyTable::reserve_noted(const ShortKey& key) {
   std::uint32_t tag = 0;
   Slot& s = find(key, tag);
-  if (s.holder != Empty) return false;
-  s = {.tag = tag, .holder = ReservedFirst + static_cast<std::uint32_t>(reserved_.size())};
+  if (s.holder != Empty) {
+    return {false, is_reserved(s.holder) ? s.holder - ReservedFirst : NoNote};
+  }
+  const auto number = static_cast<std::uint32_t>(reserved_.size());
+  s = {.tag = tag, .holder = ReservedFirst + number};
   reserved_.push_back(key);
-  return true;
+  notes_.push_back(0);
+  return {true, number};
 }
 
 }  // namespace scan_names

@@ -18,18 +18,31 @@ class KeyTable {
  public:
   // Empties the table and makes room for `keys` keys, held by `entries` or reserved.
   void reset(std::size_t keys, std::span<const Entry> entries);
-  // Gives its memory back.
-  void release() { *this = {}; }
 
   // Where `entry`, whose key must be entries[entry].key and stay so while it holds it, holds
   // its key: the holder's slot, and whether the key was added now (held by `entry`). The slot
   // takes another entry with the same key, or is reserved (is_reserved()).
   std::pair<std::uint32_t*, bool> hold(std::uint32_t entry);
+
+  // For holding keys on several threads at once: the slots in `parts` (a power of two, far
+  // fewer than the slots) runs of one size, a key in the run of its first slot (part_of).
+  // hold_in_part is hold() touching only the run of the key's part, or nothing (null) where the
+  // look-up would go on past its end: so the holds of keys of different parts may run at once, and
+  // the table is as if its keys were held one at a time.
+  std::size_t part_of(const ShortKey& key, std::size_t parts) const {
+    return first_slot(hash(key)) / (slots_.size() / parts);
+  }
+  std::uint32_t* hold_in_part(std::uint32_t entry, std::size_t parts, bool& added);
   // Adds `key` as reserved, held by no entry; false where the table has it already.
   bool reserve(const ShortKey& key);
   static bool is_reserved(std::uint32_t holder) { return holder >= ReservedFirst; }
+  // As reserve(), and where the key is reserved (now or before), the number of a note kept
+  // beside it for the caller (0 until set); NoNote where an entry holds the key.
+  static constexpr std::uint32_t NoNote = UINT32_MAX;
+  std::pair<bool, std::uint32_t> reserve_noted(const ShortKey& key);
+  std::uint32_t& note(std::uint32_t number) { return notes_[number]; }
   // Starts fetching the slot where `key` would be, for a look-up soon after.
-  void prefetch(const ShortKey& key) const { __builtin_prefetch(&slots_[hash(key) >> 32 & mask_]); }
+  void prefetch(const ShortKey& key) const { __builtin_prefetch(&slots_[first_slot(hash(key))]); }
 
  private:
   static constexpr std::uint32_t Empty = UINT32_MAX;
@@ -44,6 +57,9 @@ class KeyTable {
   }
   // Its high half picks the first slot, its low half is the tag.
   static std::uint64_t hash(const ShortKey& key);
+  std::size_t first_slot(std::uint64_t mixed) const {
+    return static_cast<std::size_t>(mixed >> 32) & mask_;
+  }
   // The slot of `key`: where it is, or the empty slot it would take.
   Slot& find(const ShortKey& key, std::uint32_t& tag);
 
@@ -51,6 +67,7 @@ class KeyTable {
   std::size_t mask_ = 0;
   std::span<const Entry> entries_;
   std::vector<ShortKey> reserved_;
+  std::vector<std::uint32_t> notes_;  // by reserved key
 };
 
 }  // namespace scan_names

@@ -52,6 +52,27 @@ std::size_t put_cleaned(std::string_view part, char* out, std::size_t width) {
   return n;
 }
 
+// Puts the name part of an alias at the start of `key`: `stem` (the cleaned leading characters
+// and the hash's hex digits), "~" and `number`.
+void put_stem_and_number(std::string_view stem, std::uint32_t number, ShortKey& key) {
+  if (number < 1) number = 1;
+  if (number > MaxAliasNumber) number = MaxAliasNumber;
+  // "~" and the number's digits, made without allocating: the keys of a large directory's
+  // clashing names are made by the million.
+  std::array<char, 8> tail_digits{};
+  std::size_t tail_size = 0;
+  for (std::uint32_t rest_of_number = number; rest_of_number > 0; rest_of_number /= 10) {
+    tail_digits[tail_size++] = static_cast<char>('0' + rest_of_number % 10);
+  }
+  tail_digits[tail_size++] = '~';
+  std::reverse(tail_digits.begin(), tail_digits.begin() + static_cast<std::ptrdiff_t>(tail_size));
+  // The number wins over the stem when it needs more room: drop leading characters first.
+  const std::size_t keep = std::min(stem.size(), 8 - tail_size);
+  std::size_t k = 0;
+  for (std::size_t i = stem.size() - keep; i < stem.size(); ++i) key[k++] = stem[i];
+  for (std::size_t i = 0; i < tail_size; ++i) key[k++] = tail_digits[i];
+}
+
 }  // namespace
 
 std::optional<ShortKey> dos_83_key(std::string_view name) {
@@ -114,9 +135,6 @@ std::uint16_t name_hash(std::string_view name) {
 
 ShortKey alias_key(std::string_view name, std::uint32_t number) {
   ShortKey key = blank_key();
-  if (number < 1) number = 1;
-  if (number > MaxAliasNumber) number = MaxAliasNumber;
-
   // Leading dots are not an extension separator (".profile" has no extension).
   std::string_view rest = name;
   while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
@@ -125,29 +143,23 @@ ShortKey alias_key(std::string_view name, std::uint32_t number) {
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
 
-  // "~" and the number's digits, made without allocating: the keys of a large directory's
-  // clashing names are made by the million.
-  std::array<char, 8> tail_digits{};
-  std::size_t tail_size = 0;
-  for (std::uint32_t rest_of_number = number; rest_of_number > 0; rest_of_number /= 10) {
-    tail_digits[tail_size++] = static_cast<char>('0' + rest_of_number % 10);
-  }
-  tail_digits[tail_size++] = '~';
-  std::reverse(tail_digits.begin(), tail_digits.begin() + static_cast<std::ptrdiff_t>(tail_size));
-  const std::string_view tail(tail_digits.data(), tail_size);
   std::array<char, 6> stem{};
-  const std::size_t lead = put_cleaned(base, stem.data(), 2);
+  std::size_t n = put_cleaned(base, stem.data(), 2);
   static constexpr char Hex[] = "0123456789ABCDEF";
   const std::uint16_t hash = name_hash(name);
-  std::size_t n = lead;
   for (int shift = 12; shift >= 0; shift -= 4) stem[n++] = Hex[(hash >> shift) & 0xF];
-  // The number wins over the stem when it needs more room: drop leading characters first.
-  const std::size_t room = 8 - tail.size();
-  const std::size_t keep = n < room ? n : room;
-  std::size_t k = 0;
-  for (std::size_t i = n - keep; i < n; ++i) key[k++] = stem[i];
-  for (char c : tail) key[k++] = c;
+  put_stem_and_number({stem.data(), n}, number, key);
   put_cleaned(ext, key.data() + 9, 3);
+  return key;
+}
+
+ShortKey alias_in_row(const ShortKey& second, std::uint32_t number) {
+  // The name part of `second` is the stem and "~2", without blanks.
+  std::size_t end = 0;
+  while (end < 8 && second[end] != ' ') ++end;
+  ShortKey key = blank_key();
+  put_stem_and_number({second.data(), end >= 2 ? end - 2 : 0}, number, key);
+  std::copy(second.begin() + 9, second.end(), key.begin() + 9);
   return key;
 }
 

@@ -31,6 +31,11 @@ std::uint16_t name_hash(std::string_view name);
 // the name and the number.
 ShortKey alias_key(std::string_view name, std::uint32_t number);
 
+// The alias with `number` of the names whose alias with number 2 is `second`: what an alias is
+// made of (stem and extension) shows whole in the alias with number 2, so that the further
+// aliases of a crowded row are made without their name.
+ShortKey alias_in_row(const ShortKey& second, std::uint32_t number);
+
 // The key a name gets when nothing clashes with it.
 inline ShortKey natural_key(std::string_view name) {
   if (auto key = dos_83_key(name)) return *key;

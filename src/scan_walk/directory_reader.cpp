@@ -30,6 +30,9 @@ constexpr std::size_t LineRoom = 46;
 constexpr std::size_t KeptEntries = 1024;
 // A directory of more files than this gives the listing's writer its entries, not its lines.
 constexpr std::size_t LinesMadeByWriter = 1 << 15;
+// The names found that are handed to the look-up threads at once, while the directory is read
+// on: a few milliseconds of getdents64.
+constexpr std::size_t LookUpBatch = 4096;
 
 std::int64_t mtime_of(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtime);
@@ -180,9 +183,14 @@ DirectoryBlock DirectoryReader::Reading::run() {
     settings_.previous->read_location(location_, scratch_.previous, scratch_.previous_text);
     previous = &scratch_.previous;
   }
-  scan_names::assign_short_keys(entries, scratch_.keys, previous, scan_names::NaturalKeys::Given);
+  const scan_names::RunTasks on_pool = [this](std::size_t count,
+                                              const std::function<void(std::size_t)>& task) {
+    run_tasks(pool_, count, task);
+  };
+  scan_names::assign_short_keys(entries, scratch_.keys, previous, scan_names::NaturalKeys::Given,
+                                &on_pool);
   if (large) {
-    scratch_.keys.table.release();
+    scratch_.keys = {};  // the key table, the losers and their aliases
     scratch_.previous = {};
     scratch_.previous_text = {};
   }
@@ -214,11 +222,40 @@ void DirectoryReader::Reading::write_block_start(std::int64_t self_mtime) {
 }
 
 void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds_listing) {
-  // First the names, then what each is: the names tell how many entries to make room for.
   std::vector<char>& names = scratch_.names;
   std::vector<FoundName>& found = scratch_.found;
   names.clear();
   found.clear();
+  std::vector<scan_names::Entry>& entries = scratch_.entries;
+  std::vector<scan_names::EntryDetails>& details = scratch_.details;
+  std::vector<int>& errors = scratch_.errors;
+  const bool with_details = scratch_.lines.needs_details();
+  entries.clear();
+  details.clear();
+  errors.clear();
+  // The names are looked up on the pool's threads while the directory is still being read,
+  // a batch at a time: found[0, started) are being looked up. What they read and write does
+  // not move meanwhile: before any of it must grow, the look-ups are waited for.
+  LookUpAhead look_ups(pool_, {.fd = dir.fd(), .device = settings_.root_device}, found_);
+  std::size_t started = 0;
+  const auto start_look_ups = [&] {
+    // Within their capacity (make_room_for), so that they do not move.
+    entries.resize(found.size());
+    errors.resize(found.size());
+    if (with_details) details.resize(found.size());
+    look_ups.start(names.data(), found, entries, details, errors, started);
+    started = found.size();
+  };
+  const auto make_room_for = [&](std::size_t name_size) {
+    if (found.size() < found.capacity() && names.size() + name_size < names.capacity()) return;
+    look_ups.wait();
+    found.reserve(std::max<std::size_t>(found.size() * 2, KeptEntries));
+    names.reserve(std::max<std::size_t>((names.size() + name_size) * 2, KeptEntries * 16));
+    entries.reserve(found.capacity());
+    errors.reserve(found.capacity());
+    if (with_details) details.reserve(found.capacity());
+  };
+
   const scan_rules::ExcludeRules& exclude = settings_.exclude;
   std::vector<char>& buffer = scratch_.dirents;
   const int fd = dir.fd();
@@ -249,22 +286,18 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
       // is excluded cannot cause a warning.
       const bool match_now = !exclude.empty() && (d->d_type != DT_UNKNOWN || !exclude.uses_kind());
       if (match_now && excluded(dir, view, d->d_type == DT_DIR)) continue;
+      make_room_for(view.size() + 1);
       found.push_back({.offset = static_cast<std::uint32_t>(names.size()),
                        .length = static_cast<std::uint16_t>(view.size()),
                        .matched = match_now});
       names.insert(names.end(), view.begin(), view.end());
       names.push_back('\0');  // for fstatat
     }
+    if (found.size() - started >= LookUpBatch) start_look_ups();
   }
+  start_look_ups();
+  look_ups.wait();
 
-  std::vector<scan_names::Entry>& entries = scratch_.entries;
-  std::vector<scan_names::EntryDetails>& details = scratch_.details;
-  std::vector<int>& errors = scratch_.errors;
-  entries.resize(found.size());
-  details.resize(scratch_.lines.needs_details() ? found.size() : 0);
-  errors.resize(found.size());
-  look_up_entries(pool_, {.fd = fd, .names = names.data(), .device = settings_.root_device}, found,
-                  entries, details, errors, found_);
   // The entries in the order found, without those that could not be looked up or are left out.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -278,6 +311,8 @@ void DirectoryReader::Reading::read_entries(const OpenDirectory& dir, bool holds
       }
       continue;
     }
+    // The names may have moved since the entry was looked up.
+    entries[i].name = view;
     const bool is_directory = entries[i].kind == scan_names::EntryKind::Directory;
     if (!exclude.empty() && !found[i].matched && excluded(dir, view, is_directory)) continue;
     if (holds_listing && !is_directory && scan_names::is_snapshot_name(view)) {

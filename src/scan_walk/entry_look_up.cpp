@@ -17,6 +17,7 @@ constexpr std::size_t Chunk = 256;
 
 struct LookUp {
   LookUpPlace place;
+  const char* names;
   std::span<const FoundName> found;
   std::span<scan_names::Entry> entries;
   std::span<scan_names::EntryDetails> details;
@@ -25,7 +26,7 @@ struct LookUp {
 
   void run(std::size_t begin, std::size_t end) const {
     for (std::size_t i = begin; i < end; ++i) {
-      const char* name = place.names + found[i].offset;
+      const char* name = names + found[i].offset;
       struct stat st {};
       if (::fstatat(place.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         errors[i] = errno;
@@ -58,11 +59,13 @@ struct LookUp {
   }
 };
 
+}  // namespace
+
 // The chunks of one look-up, taken in turn by the threads that share it. A helper that comes
 // after the last chunk is taken touches nothing but this.
-class SharedLookUp {
+class LookUpAhead::Shared {
  public:
-  SharedLookUp(const LookUp& look_up, std::size_t count)
+  Shared(const LookUp& look_up, std::size_t count)
       : look_up_(look_up), count_(count), chunks_((count + Chunk - 1) / Chunk) {}
 
   // Looks up chunks until none is left to take.
@@ -92,32 +95,40 @@ class SharedLookUp {
   std::size_t done_ = 0;
 };
 
-}  // namespace
-
-void look_up_entries(WorkPool& pool, const LookUpPlace& place, std::span<const FoundName> found,
-                     std::span<scan_names::Entry> entries,
-                     std::span<scan_names::EntryDetails> details, std::span<int> errors,
-                     std::atomic<std::uint64_t>& progress) {
-  const LookUp look_up{.place = place,
-                       .found = found,
-                       .entries = entries,
-                       .details = details,
-                       .errors = errors,
-                       .progress = progress};
-  if (found.size() < 2 * Chunk) {
-    look_up.run(0, found.size());
+void LookUpAhead::start(const char* names, std::span<const FoundName> found,
+                        std::span<scan_names::Entry> entries,
+                        std::span<scan_names::EntryDetails> details, std::span<int> errors,
+                        std::size_t begin) {
+  const std::size_t count = found.size() - begin;
+  const LookUp look_up{.place = place_,
+                       .names = names,
+                       .found = found.subspan(begin),
+                       .entries = entries.subspan(begin),
+                       .details = details.empty() ? details : details.subspan(begin),
+                       .errors = errors.subspan(begin),
+                       .progress = progress_};
+  if (count < 2 * Chunk) {
+    look_up.run(0, count);
     return;
   }
-  const auto shared = std::make_shared<SharedLookUp>(look_up, found.size());
+  started_.reserve(started_.size() + 1);  // so that a look-up started is always waited for
+  const auto shared = std::make_shared<Shared>(look_up, count);
+  started_.push_back(shared);
   try {
-    for (std::size_t i = 1; i < std::min(shared->chunks(), pool.size()); ++i) {
-      pool.submit([shared](std::size_t) { shared->work(); }, WorkPool::Urgency::Urgent);
+    for (std::size_t i = 0; i < std::min(shared->chunks(), pool_.size()); ++i) {
+      pool_.submit([shared](std::size_t) { shared->work(); }, WorkPool::Urgency::Urgent);
     }
   } catch (const std::bad_alloc&) {
-    // Fewer helpers, or none: this thread looks up what they do not.
+    // Fewer helpers, or none: wait() looks up what they do not.
   }
-  shared->work();
-  shared->wait();
+}
+
+void LookUpAhead::wait() {
+  for (const std::shared_ptr<Shared>& shared : started_) {
+    shared->work();
+    shared->wait();
+  }
+  started_.clear();
 }
 
 }  // namespace scan_walk

@@ -2,6 +2,9 @@
 
 #include <sched.h>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <new>
 
 namespace scan_walk {
 
@@ -50,6 +53,42 @@ void WorkPool::work(std::size_t worker) {
     }
     task(worker);
   }
+}
+
+void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::size_t)>& task) {
+  // Taken in turn by the threads that share them. A helper that comes after the last task is
+  // taken touches nothing but this: `task` may be gone by then.
+  struct Shared {
+    const std::function<void(std::size_t)>* task;
+    std::size_t count;
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable all_done;
+    std::size_t done = 0;
+
+    void work() {
+      for (;;) {
+        const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= count) return;
+        (*task)(i);
+        const std::lock_guard lock(mutex);
+        if (++done == count) all_done.notify_all();
+      }
+    }
+  };
+  const auto shared = std::make_shared<Shared>();
+  shared->task = &task;
+  shared->count = count;
+  try {
+    for (std::size_t i = 1; i < std::min(count, pool.size()); ++i) {
+      pool.submit([shared](std::size_t) { shared->work(); }, WorkPool::Urgency::Urgent);
+    }
+  } catch (const std::bad_alloc&) {
+    // Fewer helpers, or none: this thread runs what they do not.
+  }
+  shared->work();
+  std::unique_lock lock(shared->mutex);
+  shared->all_done.wait(lock, [&] { return shared->done == count; });
 }
 
 std::size_t available_processors() {

@@ -45,6 +45,10 @@ class WorkPool {
   std::vector<std::thread> threads_;
 };
 
+// Runs task(0) .. task(count - 1) on the threads of `pool` and on the caller's, and returns
+// when all have run. The caller may be one of the pool's threads.
+void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::size_t)>& task);
+
 // The processors this process may run on (at least 1).
 std::size_t available_processors();
 

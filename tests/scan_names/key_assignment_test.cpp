@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -153,6 +157,92 @@ TEST(KeyAssignment, APreviousSnapshotsKeysStayWithTheirFiles) {
       EXPECT_EQ(e.show_long_name, !is_exact_83_form(e.name, e.key)) << e.name;
     }
   }
+}
+
+// Runs the tasks on four threads.
+void on_threads(std::size_t count, const std::function<void(std::size_t)>& task) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next++) < count;) task(i);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+// How many entries get other keys on several threads than on one.
+std::size_t keys_differing_on_threads(const std::vector<std::string>& names,
+                                      PreviousDirectory* previous_alone = nullptr,
+                                      PreviousDirectory* previous_shared = nullptr) {
+  std::vector<Entry> alone(names.size());
+  std::vector<Entry> shared(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) alone[i].name = shared[i].name = names[i];
+  KeyScratch scratch_alone;
+  KeyScratch scratch_shared;
+  assign_short_keys(alone, scratch_alone, previous_alone);
+  const RunTasks run = on_threads;
+  assign_short_keys(shared, scratch_shared, previous_shared, NaturalKeys::Make, &run);
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (alone[i].key != shared[i].key || alone[i].show_long_name != shared[i].show_long_name) {
+      ++differ;
+    }
+  }
+  return differ;
+}
+
+TEST(KeyAssignment, ALargeDirectoryGetsTheSameKeysOnSeveralThreads) {
+  // Enough names for the natural keys to be held in parts of the table on several threads:
+  // 8.3 names in two spellings, long names whose aliases clash in crowds, and names that are
+  // themselves the aliases others would take; in no particular order.
+  std::vector<std::string> names;
+  for (int i = 0; i < 40000; ++i) names.push_back("F" + std::to_string(1000000 + i) + ".DAT");
+  for (int i = 0; i < 2000; ++i) names.push_back("f" + std::to_string(1000000 + i) + ".dat");
+  for (int i = 0; i < 60000; ++i)
+    names.push_back("Quarterly report " + std::to_string(i) + ".docx");
+  for (int i = 0; i < 3000; ++i)
+    names.push_back(dotted_83_name(text(alias_key(names[45000 + i], 2 + i % 3))));
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());  // a directory's are unique
+  std::mt19937 random(22);
+  std::shuffle(names.begin(), names.end(), random);
+  // Without a previous snapshot, and with one that lists a third of the files under the keys
+  // given here, and deleted files under the keys of others, which then take other keys.
+  std::vector<Entry> fresh(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) fresh[i].name = names[i];
+  KeyScratch scratch;
+  assign_short_keys(fresh, scratch);
+  const auto previous_of = [&] {
+    PreviousDirectory previous;
+    for (std::size_t i = 0; i + 1 < fresh.size(); i += 3) {
+      previous.add(fresh[i].key, fresh[i].name, false, fresh[i].show_long_name);
+      previous.add(fresh[i + 1].key, "gone " + std::to_string(i) + ".docx", false, true);
+    }
+    previous.seal();
+    return previous;
+  };
+  EXPECT_EQ(keys_differing_on_threads(names), 0u);
+  PreviousDirectory previous_alone = previous_of();
+  PreviousDirectory previous_shared = previous_of();
+  EXPECT_EQ(keys_differing_on_threads(names, &previous_alone, &previous_shared), 0u);
+}
+
+TEST(KeyAssignment, KeysCrowdedIntoOnePartOfTheTableAreTheSameOnSeveralThreads) {
+  // Names whose keys all fall in the first sixteenth of the key table, more than fit there
+  // at half full, beside others: the part overflows, and its keys are held past its end.
+  constexpr std::size_t Count = 75000;
+  KeyTable sized;
+  sized.reset(Count, {});
+  std::vector<std::string> names;
+  for (int i = 0; names.size() < 12000; ++i) {
+    std::string name = "K" + std::to_string(1000000 + i) + ".TXT";
+    if (sized.part_of(natural_key(name), 16) == 0) names.push_back(std::move(name));
+  }
+  for (int i = 0; names.size() < Count; ++i) names.push_back("crowd " + std::to_string(i) + ".txt");
+  std::mt19937 random(27);
+  std::shuffle(names.begin(), names.end(), random);
+  EXPECT_EQ(keys_differing_on_threads(names), 0u);
 }
 
 }  // namespace

@@ -71,5 +71,20 @@ TEST(ShortName, HigherAliasNumbersShortenTheStem) {
   EXPECT_EQ(text(alias_key("Annual report.doc", MaxAliasNumber)), "~9999999 DOC ");
 }
 
+TEST(ShortName, AnAliasRowIsMadeFromItsSecondAlias) {
+  // Short, long, dotted, extensionless, '~' in the stem, nothing usable: every row and number.
+  const std::string_view names[] = {"Annual report.doc", "x.jpeg",   ".bashrc",
+                                    "a~b~c.t~t",         "Makefile", "\xE6\x97\xA5\xE6\x9C\xAC",
+                                    "archive.tar.gz"};
+  const std::uint32_t numbers[] = {1, 2, 3, 9, 10, 99, 100, 12345, MaxAliasNumber};
+  for (std::string_view name : names) {
+    const ShortKey second = alias_key(name, 2);
+    for (std::uint32_t number : numbers) {
+      EXPECT_EQ(text(alias_in_row(second, number)), text(alias_key(name, number)))
+          << name << " " << number;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scan_names
