@@ -119,6 +119,7 @@ void compare_named_files(data_area::Driftdet& dd) {
   dd.files.list.handle = open_selected_file(dd, dd.scanned_file_name);
   dd.files.list.open = true;
   dd.summary_pending = true;
+  dd.command.run.header_fresh = false;  // whatever the screen shows before the run
   show_result_header(dd);
   listing::fill_search_buffer(dd);
   listing::fill_list_block(dd);

@@ -220,6 +220,7 @@ void report_file_line(data_area::Driftdet& dd) {
 
 void draw_recorded_page(data_area::Driftdet& dd) {
   const data_area::ResultPage& page = dd.command.run.page;
+  dd.command.run.header_fresh = false;  // the next page clears the screen again
   for (const data_area::RecordedLine& line : page.lines) {
     draw_line(dd.console, recorded_line(page, line));
   }

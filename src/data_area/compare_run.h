@@ -76,6 +76,9 @@ struct CompareRun {
   // screen, and the report takes them from there. The menu's runs draw every line.
   bool screen_unread = false;
   ResultPage page;
+  // Such a run's screen shows the result header and nothing below it (the spinner turns on
+  // its first row): the next page's header would draw the very same screen again.
+  bool header_fresh = false;
   LocationText disordered_location{};  // the location that came too late
   LocationText disordered_after{};     // the one it came after
 

@@ -5,12 +5,8 @@
 namespace data_area {
 namespace {
 using namespace console::literals;
-}  // namespace
 
-void show_result_header(Driftdet& dd) {
-  console::Console& c = dd.console;
-  CompareRun& run = dd.command.run;
-  run.page.clear();  // a recorded page begins afresh with the screen's
+void draw_result_header(console::Console& c, const CompareRun& run) {
   c.print_inline("{A03}{CLS}Standby.....{KEEP}"_text);
   switch (run.compare_mode) {
     case CompareMode::Changed:
@@ -34,6 +30,16 @@ void show_result_header(Driftdet& dd) {
       }
       return;
   }
+}
+
+}  // namespace
+
+void show_result_header(Driftdet& dd) {
+  CompareRun& run = dd.command.run;
+  run.page.clear();  // a recorded page begins afresh with the screen's
+  if (run.screen_unread && run.header_fresh) return;
+  draw_result_header(dd.console, run);
+  run.header_fresh = true;
 }
 
 }  // namespace data_area
