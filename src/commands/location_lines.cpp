@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "commands/same_bytes.h"
+#include "bytes/same_bytes.h"
 
 namespace commands {
 
@@ -50,8 +50,8 @@ std::uint32_t LocationLines::append(std::span<const std::uint8_t> bytes) {
     stores_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(StoreBytes));
   }
   const auto offset = static_cast<std::uint32_t>(used_);
-  copy_bytes(stores_[used_ >> StoreShift].get() + (used_ & (StoreBytes - 1)), bytes.data(),
-             bytes.size());
+  bytes::copy_bytes(stores_[used_ >> StoreShift].get() + (used_ & (StoreBytes - 1)), bytes.data(),
+                    bytes.size());
   used_ += bytes.size();
   return offset;
 }
@@ -93,19 +93,19 @@ LineMatch LocationLines::take(std::size_t at, std::span<const std::uint8_t> line
   if (!matched.seen) ++seen_;
   matched.seen = true;
   cursor_ = at + 1;
-  if (!same_bytes(text(matched), line)) return LineMatch::Changed;
+  if (!bytes::same_bytes(text(matched), line)) return LineMatch::Changed;
   same_size = matched.size;
   return LineMatch::Same;
 }
 
 LineMatch LocationLines::match(std::span<const std::uint8_t> line, std::uint64_t& same_size) {
   for (std::size_t at = cursor_; at < lines_.size() && at < cursor_ + 2; ++at) {
-    if (same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
+    if (bytes::same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
   }
   const std::uint32_t first = find_key(key_of(line));
   if (first == None) return LineMatch::New;
   for (std::uint32_t at = first; indexed_ && at != None; at = next_same_key_[at]) {
-    if (same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
+    if (bytes::same_bytes(text(lines_[at]), line)) return take(at, line, same_size);
   }
   return take(first, line, same_size);
 }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "commands/same_bytes.h"
+#include "bytes/same_bytes.h"
 
 namespace commands {
 
@@ -32,7 +32,8 @@ class LocationLines {
       return;
     }
     const auto offset = static_cast<std::uint32_t>(used_);
-    copy_bytes(stores_[used_ >> StoreShift].get() + in_store, as_read.data(), as_read.size());
+    bytes::copy_bytes(stores_[used_ >> StoreShift].get() + in_store, as_read.data(),
+                      as_read.size());
     used_ += as_read.size();
     if (!lines_.empty() && lines_.back().as_read + lines_.back().as_read_length != offset) {
       run_start_ = lines_.size();
@@ -97,7 +98,7 @@ class LocationLines {
 
   struct Line {
     std::uint64_t size;
-    std::uint32_t text;     // where the text starts in bytes_
+    std::uint32_t text;     // where the text starts in the stores (at())
     std::uint32_t as_read;  // where the line as read starts
     std::uint16_t text_length;
     std::uint16_t as_read_length;

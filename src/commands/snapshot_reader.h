@@ -14,8 +14,8 @@
 #include <cstring>
 #include <span>
 
+#include "bytes/same_bytes.h"
 #include "commands/block_read_ahead.h"
-#include "commands/same_bytes.h"
 #include "data_area/line_buffer.h"
 
 namespace commands {
@@ -48,7 +48,7 @@ class SnapshotReader {
   // or another file): the same line, without reading it again. Throws ReadFailure.
   bool skip_same(std::span<const std::uint8_t> line) {
     if (end_ - pos_ < line.size()) return skip_same_after_refill(line);
-    if (!same_bytes(base_ + pos_, line.data(), line.size())) return false;
+    if (!bytes::same_bytes(base_ + pos_, line.data(), line.size())) return false;
     pos_ += line.size();
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "bytes/chunk.h"
 #include "bytes/line_ends.h"
+#include "bytes/same_bytes.h"
 #include "compare/order_check.h"
 #include "data_area/driftdet.h"
 #include "data_area/return_to_menu.h"
@@ -79,9 +80,7 @@ bool store_line_in_place(data_area::Driftdet& dd, std::size_t end) {
   std::uint8_t* to = table.data() + run.table_end;
   if (table.size() - run.table_end >= Window) {
     // The whole window in four moves; what lands behind the line is free room.
-    for (std::size_t part = 0; part < Window; part += bytes::ChunkBytes) {
-      bytes::Chunk(text + part).store(to + part);
-    }
+    bytes::copy_chunks(to, text, Window);
   } else {
     std::memcpy(to, text, length);
   }

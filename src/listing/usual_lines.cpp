@@ -6,21 +6,15 @@
 
 #include "bytes/chunk.h"
 #include "bytes/line_ends.h"
+#include "bytes/same_bytes.h"
 #include "listing/line_format.h"
 #include "listing/piece_lines.h"
 
 namespace listing {
 
+using bytes::copy_chunks;
 using bytes::Cr;
 using bytes::Lf;
-
-// Copies `count` bytes sixteen at a time: up to fifteen bytes behind them are read and written
-// as well, which the caller overwrites or leaves past the end of what it keeps.
-void copy_chunks(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
-  for (std::size_t at = 0; at < count; at += bytes::ChunkBytes) {
-    bytes::Chunk(from + at).store(to + at);
-  }
-}
 
 UsualLines copy_usual_lines(std::span<const std::uint8_t> piece, const bytes::ByteMarks& marks,
                             std::size_t at, std::size_t end, std::span<std::uint8_t> out,
@@ -54,6 +48,8 @@ UsualLines copy_usual_lines(std::span<const std::uint8_t> piece, const bytes::By
     // listing, is asked about first: no line is in both (column 36 would have to be a blank
     // and hold the hour).
     std::size_t copied = length;
+    // compact_entry's forms, without the line reader: a line in the DIR layout loses its
+    // column 36, one in reference form stays as it is.
     if (kind == LineKind::FileEntry) {
       if (detail::in_dir_layout(text, length)) {
         copied = length - 1;

@@ -1,7 +1,8 @@
-// Short byte strings compared and copied inline, sixteen bytes at a time: the walk of two
-// snapshots does this for nearly every line, most of them under a hundred bytes, where a call
-// to memcmp or memcpy costs more than the work. Nothing is read or written outside the strings:
-// the last sixteen bytes may overlap the ones before them.
+// Short byte strings compared and copied inline, sixteen bytes at a time: the walks of
+// snapshots and the loading of lines do this for nearly every line, most of them under a
+// hundred bytes, where a call to memcmp or memcpy costs more than the work. same_bytes and
+// copy_bytes read and write nothing outside the strings (their last sixteen bytes may overlap
+// the ones before them); copy_chunks is for buffers with room behind the bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +12,9 @@
 
 #include "bytes/chunk.h"
 
-namespace commands {
+namespace bytes {
 
 inline bool same_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-  using bytes::Chunk;
-  using bytes::ChunkBytes;
   if (n < ChunkBytes) return n == 0 || std::memcmp(a, b, n) == 0;
   for (std::size_t at = 0; at + ChunkBytes < n; at += ChunkBytes) {
     if (!(Chunk(a + at) == Chunk(b + at))) return false;
@@ -28,8 +27,6 @@ inline bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uin
 }
 
 inline void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-  using bytes::Chunk;
-  using bytes::ChunkBytes;
   if (n < ChunkBytes) {
     if (n != 0) std::memcpy(to, from, n);
     return;
@@ -38,4 +35,10 @@ inline void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n
   Chunk(from + n - ChunkBytes).store(to + n - ChunkBytes);
 }
 
-}  // namespace commands
+// Copies `count` bytes sixteen at a time: up to fifteen bytes behind them are read and written
+// as well, which the caller overwrites or leaves past the end of what it keeps.
+inline void copy_chunks(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  for (std::size_t at = 0; at < count; at += ChunkBytes) Chunk(from + at).store(to + at);
+}
+
+}  // namespace bytes
