@@ -110,7 +110,14 @@ LinePiece LinePieces::take(std::size_t k) {
   }
   // Not begun elsewhere, or given up there for want of memory.
   s.pieces[k] = {};
-  s.make(k, own_);
+  try {
+    s.make(k, own_);
+  } catch (...) {
+    // Claimed here and never made: the end of this object must not wait for it.
+    s.pieces[k] = {};
+    s.finish(k, State::Failed);
+    throw;
+  }
   s.states[k].store(State::Made);
   return std::move(s.pieces[k]);
 }

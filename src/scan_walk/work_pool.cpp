@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -57,7 +58,9 @@ void WorkPool::work(std::size_t worker) {
 
 void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::size_t)>& task) {
   // Taken in turn by the threads that share them. A helper that comes after the last task is
-  // taken touches nothing but this: `task` may be gone by then.
+  // taken touches nothing but this: `task` may be gone by then. A task that throws still
+  // counts as done, and the first exception is thrown again here once every task has ended:
+  // the tasks use the caller's frame until then.
   struct Shared {
     const std::function<void(std::size_t)>* task;
     std::size_t count;
@@ -65,13 +68,20 @@ void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::
     std::mutex mutex;
     std::condition_variable all_done;
     std::size_t done = 0;
+    std::exception_ptr failure;
 
     void work() {
       for (;;) {
         const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= count) return;
-        (*task)(i);
+        std::exception_ptr thrown;
+        try {
+          (*task)(i);
+        } catch (...) {
+          thrown = std::current_exception();
+        }
         const std::lock_guard lock(mutex);
+        if (thrown && !failure) failure = thrown;
         if (++done == count) all_done.notify_all();
       }
     }
@@ -89,6 +99,7 @@ void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::
   shared->work();
   std::unique_lock lock(shared->mutex);
   shared->all_done.wait(lock, [&] { return shared->done == count; });
+  if (shared->failure) std::rethrow_exception(shared->failure);
 }
 
 std::size_t available_processors() {

@@ -46,7 +46,8 @@ class WorkPool {
 };
 
 // Runs task(0) .. task(count - 1) on the threads of `pool` and on the caller's, and returns
-// when all have run. The caller may be one of the pool's threads.
+// when all have run. The caller may be one of the pool's threads. A task that throws (a want
+// of memory) does not stop the others: the first exception is thrown from here after all.
 void run_tasks(WorkPool& pool, std::size_t count, const std::function<void(std::size_t)>& task);
 
 // The processors this process may run on (at least 1).
