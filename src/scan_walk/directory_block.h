@@ -64,8 +64,9 @@ struct DigestLine {
   scan_digest::ListedFile listed;
 };
 
-// The files of a large directory, whose lines the listing's writer makes from them a piece at a
-// time: the whole block of their lines would take more memory than the entries.
+// The files of a large directory, whose lines are made from them a piece at a time as the
+// listing's writer takes them (line_pieces.h): the whole block of their lines would take more
+// memory than the entries.
 struct FileEntries {
   std::vector<char> names;  // what the entries' names are in
   std::vector<scan_names::Entry> entries;

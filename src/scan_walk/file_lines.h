@@ -1,6 +1,7 @@
 // The file lines of a directory made from its entries: by the thread that read the directory,
-// or, for a large directory, by the listing's writer a piece at a time (so that the lines of a
-// million files are never held at once). Each thread that makes lines keeps its own maker.
+// or, for a large directory, a piece at a time a few pieces ahead of the listing's writer
+// (line_pieces.h; the lines of a million files are never held at once). Each thread that makes
+// lines keeps its own maker.
 #pragma once
 
 #include <string>
