@@ -147,7 +147,11 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
     }
     pc.dos.attach(OlderName, older_copy.release());
     pc.dos.attach(NewerName, newer_copy.release());
-    if (!formatted) pc.dos.attach(ReportName, report_copy.release(), report->path);
+    // A named report is put in place only after the run committed it.
+    if (!formatted) {
+      pc.dos.attach(ReportName, report_copy.release(), report->path,
+                    report->whole ? pc::Dos::Seen::WhenCommitted : pc::Dos::Seen::AsWritten);
+    }
 
     const ComparisonResult result = compare_unattended(
         pc, {mode, command.locations_only, OlderName, NewerName, formatted ? "" : ReportName},

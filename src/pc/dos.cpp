@@ -59,8 +59,8 @@ Dos::~Dos() {
   for (const Attached& file : attached_) ::close(file.fd);
 }
 
-void Dos::attach(std::string name, int fd, std::string directory_of) {
-  attached_.push_back(Attached{std::move(name), fd, std::move(directory_of)});
+void Dos::attach(std::string name, int fd, std::string directory_of, Seen seen) {
+  attached_.push_back(Attached{std::move(name), fd, std::move(directory_of), seen});
 }
 
 const Dos::Attached* Dos::attached(std::string_view name) const {
@@ -88,6 +88,9 @@ DosResult<Handle> Dos::open_attached(const Attached& file, DosCall call,
   const auto taken = take_handle(fd, file.directory_of, file.name);
   if (taken && call == DosCall::Open) {
     handles_[taken.value].size_opened = static_cast<std::uint64_t>(info.st_size);
+  }
+  if (taken && call == DosCall::Create) {
+    handles_[taken.value].behind_allowed = file.seen == Seen::WhenCommitted;
   }
   return taken;
 }
@@ -226,16 +229,39 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
   if (faults_.next_fails(DosCall::Read)) {
     return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, InjectedReadError));
   }
-  (void)settled(handles_[handle]);
+  OpenFile& file = handles_[handle];
+  (void)settled(file);
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
+  if (!file.map_tried && file.size_opened) {
+    file.map_tried = true;
+    file.mapped = MappedFile::map(fd, *file.size_opened);
+  }
   std::size_t got = 0;
+  if (file.mapped) {
+    // The position stays the descriptor's, which every handle of the file shares and which
+    // tells others how far the reading is.
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
+    const std::optional<std::size_t> copied =
+        file.mapped->copy(static_cast<std::uint64_t>(at), buffer);
+    if (!copied) {
+      return Result::failure(
+          failed(DosCall::Read, handle, dos_error::ReadFault, TruncatedWhileRead));
+    }
+    got = *copied;
+    if (got > 0 && ::lseek(fd, at + static_cast<off_t>(got), SEEK_SET) < 0) {
+      return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
+    }
+  }
+  // Beyond what was mapped (a file that grew since it was opened) and the files that are not
+  // mapped: read(2), which also finds the end.
   while (got < buffer.size()) {
     const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
     if (n == 0) {
       // The end: a file shorter now than when it was opened lost bytes that were not read.
-      const std::optional<std::uint64_t>& then = handles_[handle].size_opened;
+      const std::optional<std::uint64_t>& then = file.size_opened;
       const std::optional<std::uint64_t> now = size_of(fd);
       if (then && (!now || *now < *then)) {
         return Result::failure(
@@ -260,7 +286,8 @@ DosResult<std::uint16_t> Dos::write(Handle handle, std::span<const std::uint8_t>
   if (faults_.next_fails(DosCall::Write)) {
     bytes = bytes.first(bytes.size() / 2);
     short_because = InjectedFullDisk;
-  } else if (file.whole && asked > 0 && (!file.behind || file.behind->failure() == 0)) {
+  } else if ((file.whole || file.behind_allowed) && asked > 0 &&
+             (!file.behind || file.behind->failure() == 0)) {
     // Nothing reads a whole file before it is put in place, and its commit or close tells
     // whether every byte was written: the bytes may go on the disk behind the program.
     write_behind(file, bytes);
@@ -326,12 +353,19 @@ DosStatus Dos::close(Handle handle) {
     return close_whole(std::move(file));
   }
   const std::string name = std::move(handles_[handle].name);
+  // Bytes still written behind reach the file before its descriptor closes; a failure among
+  // them fails the close as the write it was.
+  const int behind_error = settled(handles_[handle]);
+  handles_[handle].behind.reset();
   // A background flush that failed since the last commit: the data may not be on the disk.
   const int flush_error = writeback_.finish(handles_[handle].serial);
   handles_[handle] = OpenFile{};
   const bool injected = faults_.next_fails(DosCall::Close);
   if (::close(fd) != 0) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, errno)};
+  }
+  if (behind_error != 0) {
+    return DosStatus{failed(DosCall::Write, name, dos_error::WriteFault, behind_error)};
   }
   if (flush_error != 0) {
     return DosStatus{failed(DosCall::Close, name, dos_error::AccessDenied, flush_error)};

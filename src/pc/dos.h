@@ -19,6 +19,7 @@
 #include "pc/faults.h"
 #include "pc/frontend.h"
 #include "pc/host_files.h"
+#include "pc/mapped_file.h"
 #include "pc/replacing_file.h"
 #include "pc/video.h"
 #include "pc/write_behind.h"
@@ -143,8 +144,12 @@ class Dos {
   // name is found; create does not empty it, and refuses it when it is one of `not_one_of`.
   // All its handles share one file position. `directory_of`: a host path in the folder whose
   // entry stands for it, put on the disk by commit; empty for a pipe or a terminal. The Dos
-  // closes `fd` when it ends.
-  void attach(std::string name, int fd, std::string directory_of = {});
+  // closes `fd` when it ends. An output that the caller takes only once the program
+  // committed it (Seen::WhenCommitted) has its bytes written behind the program, as
+  // create_whole's are, with the same way of telling a failure: the short count of a later
+  // write, then the commit's failure.
+  enum class Seen : std::uint8_t { AsWritten, WhenCommitted };
+  void attach(std::string name, int fd, std::string directory_of = {}, Seen seen = Seen::AsWritten);
 
   // The host path a DOS name stands for, or nothing when the drive or a folder is missing.
   std::optional<std::string> host_path(std::string_view name) const;
@@ -165,6 +170,10 @@ class Dos {
     // Of a file opened for reading: its size then. A file shorter than that when its end is
     // read was truncated meanwhile, and not read whole.
     std::optional<std::uint64_t> size_opened;
+    // Those bytes, read through a mapping once the first read asked for them (none where the
+    // file could not be mapped: read(2) reads it).
+    std::unique_ptr<MappedFile> mapped;
+    bool map_tried = false;
     // A file made by create_whole, which owns the descriptor and puts the file in place.
     std::optional<ReplacingFile> whole;
     // Writes a whole file's bytes on a thread while the program goes on (from its first
@@ -172,11 +181,14 @@ class Dos {
     std::unique_ptr<WriteBehind> behind;
     NextName next_name;
     bool committed = false;  // by a commit after the last write
+    // Its bytes may be written behind: no one takes the file before its commit tells.
+    bool behind_allowed = false;
   };
   struct Attached {
     std::string name;
     int fd = -1;
     std::string directory_of;
+    Seen seen = Seen::AsWritten;
   };
   int host_fd(Handle handle) const;
   // Waits for the bytes written behind to the file (if any); the errno of the first of those

@@ -143,6 +143,30 @@ TEST(WholeReferences, AFullDiskKeepsTheOlderReference) {
   }
 }
 
+// A report written behind the run onto a disk that fills: the run fails with the disk's error,
+// the report that stood under the name stays, and no temporary is left.
+TEST(WholeReports, AFullDiskKeepsTheOlderReport) {
+  const test::TempDir scratch;
+  bench::write_pair((scratch / "DD1.REF").string(), (scratch / "DD2.REF").string(),
+                    {.files = 40000, .changed = 0.5, .added = 0, .removed = 0});
+  const std::string older = scratch.read("DD1.REF");
+  const std::string newer = scratch.read("DD2.REF");
+  const test::Shot full = test::run_shot(scratch, {"changed", "DD1.REF", "DD2.REF", "-o", "r"});
+  ASSERT_EQ(full.status, 1) << full.err;
+  const std::size_t report = scratch.read("r").size();
+  const test::SmallDisk disk(older.size() + newer.size() + report / 2);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  disk.write("DD1.REF", older);
+  disk.write("DD2.REF", newer);
+  disk.write("out.txt", "the older report");
+  const test::Shot shot = test::run_shot(disk, {"changed", "DD1.REF", "DD2.REF", "-o", "out.txt"});
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_NE(shot.err.find("out.txt: write error: No space left on device"), std::string::npos)
+      << shot.err;
+  EXPECT_EQ(disk.read("out.txt"), "the older report");
+  EXPECT_EQ(disk.names(), (std::vector<std::string>{"DD1.REF", "DD2.REF", "out.txt"}));
+}
+
 // Creates at the same time in one directory each make a whole reference under a number of
 // their own, or fail with nothing left behind: none replaces another's reference.
 TEST(WholeReferences, CreatesAtOnceNeverShareANumber) {

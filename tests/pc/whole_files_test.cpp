@@ -275,3 +275,43 @@ TEST(WholeFilesOnAFullDisk, AFailedWriteBehindFailsTheFile) {
 }
 
 }  // namespace
+
+// An output that its caller takes only once committed, handed to the program already open: its
+// bytes are written behind too, in order, and a disk that fills fails it the same way.
+TEST(AttachedOutputs, SeenWhenCommittedAreWrittenBehind) {
+  const test::SmallDisk disk(1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  for (const int pieces : {10, 40}) {  // 640 KB fits, 2.5 MB does not
+    SCOPED_TRACE(pieces);
+    pc::KeyScript script;
+    pc::Pc pc{script, {.current_directory = disk.str()}};
+    const int fd = ::open((disk / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    pc.dos.attach("REPORT", fd, disk.str(), pc::Dos::Seen::WhenCommitted);
+    const auto handle = pc.dos.create("REPORT");
+    ASSERT_TRUE(handle);
+    std::string expected;
+    std::vector<std::uint8_t> piece(64000);
+    bool short_count = false;
+    for (int n = 0; n < pieces; ++n) {
+      std::fill(piece.begin(), piece.end(), static_cast<std::uint8_t>('a' + n % 26));
+      const auto put = pc.dos.write(handle.value, piece);
+      ASSERT_TRUE(put);
+      short_count = short_count || put.value < piece.size();
+      expected.append(piece.begin(), piece.begin() + put.value);
+    }
+    if (pieces == 10) {
+      EXPECT_FALSE(short_count);
+      EXPECT_TRUE(pc.dos.commit(handle.value));
+      EXPECT_TRUE(pc.dos.close(handle.value));
+      EXPECT_TRUE(disk.read("out.txt") == expected);
+    } else {
+      EXPECT_TRUE(short_count);
+      EXPECT_FALSE(pc.dos.commit(handle.value));
+      ASSERT_TRUE(pc.dos.last_failure());
+      EXPECT_EQ(pc.dos.last_failure()->call, pc::DosCall::Write);
+      EXPECT_EQ(pc.dos.last_failure()->host_error, ENOSPC);
+    }
+    fs::remove(disk / "out.txt");
+  }
+}
