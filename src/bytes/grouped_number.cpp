@@ -1,24 +1,24 @@
 #include "bytes/grouped_number.h"
 
-#include <algorithm>
-
 namespace bytes {
 
 GroupedNumber grouped_number(std::uint64_t value) {
-  // Written backwards from the end of a scratch copy, then moved to the front.
-  std::array<std::uint8_t, 26> backwards{};
-  std::size_t at = backwards.size();
-  int digits = 0;
-  do {
-    if (digits > 0 && digits % 3 == 0) backwards[--at] = ',';
-    backwards[--at] = static_cast<std::uint8_t>('0' + value % 10);
-    value /= 10;
-    ++digits;
-  } while (value != 0);
+  // The length first, so that each digit goes straight to its place, the last one first.
+  std::size_t digits = 1;
+  for (std::uint64_t rest = value / 10; rest != 0; rest /= 10) ++digits;
   GroupedNumber number;
-  number.size = static_cast<std::uint8_t>(backwards.size() - at);
-  std::copy(backwards.begin() + static_cast<std::ptrdiff_t>(at), backwards.end(),
-            number.text.begin());
+  std::size_t at = digits + (digits - 1) / 3;
+  number.size = static_cast<std::uint8_t>(at);
+  int in_group = 0;
+  do {
+    if (in_group == 3) {
+      number.text[--at] = ',';
+      in_group = 0;
+    }
+    number.text[--at] = static_cast<std::uint8_t>('0' + value % 10);
+    value /= 10;
+    ++in_group;
+  } while (value != 0);
   return number;
 }
 

@@ -15,11 +15,16 @@ ChangedSizes changed_sizes(const data_area::Driftdet& dd) {
   const data_area::CompareRun& run = dd.command.run;
   const std::uint64_t scanned = parse_size(std::span(dd.line_buffer).subspan(SizeColumn));
   // The first 30 bytes at MatchedLine; a shorter last line brings bytes behind it along,
-  // which the parser never reaches, as the size ends at the blank before the date.
-  std::array<std::uint8_t, LineCopyBytes> copy{};
+  // which the parser never reaches, as the size ends at the blank before the date. Where the
+  // table holds all 30 they are read where they stand: a copy just made would be read back
+  // across the stores that made it, which stalls.
   const std::span<const std::uint8_t> table = dd.location_table.bytes();
   const std::size_t from = std::min<std::size_t>(run.matched_line, table.size());
-  const std::size_t size = std::min(LineCopyBytes, table.size() - from);
+  if (table.size() - from >= LineCopyBytes) {
+    return {scanned, parse_size(table.subspan(from + SizeColumn, LineCopyBytes - SizeColumn))};
+  }
+  std::array<std::uint8_t, LineCopyBytes> copy{};
+  const std::size_t size = table.size() - from;
   std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(from), size, copy.begin());
   return {scanned, parse_size(std::span(copy).subspan(SizeColumn))};
 }

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "bytes/chunk.h"
@@ -36,15 +35,18 @@ inline std::uint64_t two_groups(std::uint64_t word) {
 // no test for each character: its first character and its end found by masks, its commas
 // checked to stand every four columns from its end, its digits then moved so that the last
 // one is the sixteenth byte, where each group has its place. Nothing when the field is any
-// other (the general reading then takes it).
-inline std::optional<std::uint64_t> grouped_size(const std::uint8_t* text) {
+// other (the general reading then takes it): NotGrouped, which no size of at most fifteen
+// characters reaches. A plain number and not an optional: the compiler returned the optional
+// through memory, whose byte flag read back as a word stalled every call.
+inline constexpr std::uint64_t NotGrouped = ~std::uint64_t{0};
+inline std::uint64_t grouped_size(const std::uint8_t* text) {
   const bytes::Chunk chunk(text);
   const std::uint32_t blanks = chunk.equal(' ');
   const std::uint32_t not_blank = ~blanks & 0xFFFFu;
-  if (not_blank == 0) return std::nullopt;
+  if (not_blank == 0) return NotGrouped;
   const int start = std::countr_zero(not_blank);
   const std::uint32_t ends = (blanks | chunk.equal(0)) & (0xFFFFu << start);
-  if (ends == 0) return std::nullopt;
+  if (ends == 0) return NotGrouped;
   const int stop = std::countr_zero(ends);
   if (stop == start) return 0;
   const std::uint32_t number = (1u << stop) - (1u << start);
@@ -52,7 +54,7 @@ inline std::optional<std::uint64_t> grouped_size(const std::uint8_t* text) {
   const std::uint32_t end_bit = 1u << stop;
   const std::uint32_t commas = (end_bit >> 4 | end_bit >> 8 | end_bit >> 12) & number;
   const std::uint32_t digits = chunk.at_most('9') & ~chunk.at_most('0' - 1) & number;
-  if ((chunk.equal(',') & number) != commas || digits != (number & ~commas)) return std::nullopt;
+  if ((chunk.equal(',') & number) != commas || digits != (number & ~commas)) return NotGrouped;
   constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
   std::uint64_t low = (bytes::load_word(text) ^ Zeros) & bytes_of_bits(digits);
   std::uint64_t high = (bytes::load_word(text + 8) ^ Zeros) & bytes_of_bits(digits >> 8);
@@ -78,7 +80,9 @@ inline std::uint64_t parse_size(std::span<const std::uint8_t> field) {
   const std::uint8_t* text = field.data();
   const std::size_t size = field.size();
   if (size >= bytes::ChunkBytes) {
-    if (const auto grouped = detail::grouped_size(text)) return *grouped;
+    if (const std::uint64_t grouped = detail::grouped_size(text); grouped != detail::NotGrouped) {
+      return grouped;
+    }
   }
   std::size_t at = 0;
   while (at < size && text[at] == ' ') ++at;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "bytes/chunk.h"
+#include "bytes/same_bytes.h"
 #include "location_table/exact_lookup.h"
 
 namespace location_table {
@@ -205,10 +206,12 @@ LookupAnswer LookupIndex::look_up(std::span<const std::uint8_t> table, std::uint
                                   std::span<const std::uint8_t> line, std::size_t length) {
   const std::uint8_t* data = table.data();
   // The table line at `start` is the scanned line: the same text and zero byte. Both are
-  // starts of table lines, so the match is a whole line.
+  // starts of table lines, so the match is a whole line. Compared inline: a changed file's
+  // line differs from the line expected a dozen bytes in, where a call of memcmp costs more
+  // than the compare.
   const auto stands_at = [&](std::uint32_t start) {
     return start + std::uint64_t{length} < table_end &&
-           std::memcmp(data + start, line.data(), length + 1) == 0;
+           bytes::same_bytes(data + start, line.data(), length + 1);
   };
   // The line right behind the last line found; or one line further on, behind a file that
   // was removed or changed since.
