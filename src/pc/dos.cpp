@@ -229,39 +229,16 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
   if (faults_.next_fails(DosCall::Read)) {
     return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, InjectedReadError));
   }
-  OpenFile& file = handles_[handle];
-  (void)settled(file);
+  (void)settled(handles_[handle]);
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
-  if (!file.map_tried && file.size_opened) {
-    file.map_tried = true;
-    file.mapped = MappedFile::map(fd, *file.size_opened);
-  }
   std::size_t got = 0;
-  if (file.mapped) {
-    // The position stays the descriptor's, which every handle of the file shares and which
-    // tells others how far the reading is.
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    if (at < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
-    const std::optional<std::size_t> copied =
-        file.mapped->copy(static_cast<std::uint64_t>(at), buffer);
-    if (!copied) {
-      return Result::failure(
-          failed(DosCall::Read, handle, dos_error::ReadFault, TruncatedWhileRead));
-    }
-    got = *copied;
-    if (got > 0 && ::lseek(fd, at + static_cast<off_t>(got), SEEK_SET) < 0) {
-      return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
-    }
-  }
-  // Beyond what was mapped (a file that grew since it was opened) and the files that are not
-  // mapped: read(2), which also finds the end.
   while (got < buffer.size()) {
     const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
     if (n == 0) {
       // The end: a file shorter now than when it was opened lost bytes that were not read.
-      const std::optional<std::uint64_t>& then = file.size_opened;
+      const std::optional<std::uint64_t>& then = handles_[handle].size_opened;
       const std::optional<std::uint64_t> now = size_of(fd);
       if (then && (!now || *now < *then)) {
         return Result::failure(

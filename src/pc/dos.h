@@ -19,7 +19,6 @@
 #include "pc/faults.h"
 #include "pc/frontend.h"
 #include "pc/host_files.h"
-#include "pc/mapped_file.h"
 #include "pc/replacing_file.h"
 #include "pc/video.h"
 #include "pc/write_behind.h"
@@ -170,10 +169,6 @@ class Dos {
     // Of a file opened for reading: its size then. A file shorter than that when its end is
     // read was truncated meanwhile, and not read whole.
     std::optional<std::uint64_t> size_opened;
-    // Those bytes, read through a mapping once the first read asked for them (none where the
-    // file could not be mapped: read(2) reads it).
-    std::unique_ptr<MappedFile> mapped;
-    bool map_tried = false;
     // A file made by create_whole, which owns the descriptor and puts the file in place.
     std::optional<ReplacingFile> whole;
     // Writes a whole file's bytes on a thread while the program goes on (from its first
