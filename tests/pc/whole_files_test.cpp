@@ -274,8 +274,6 @@ TEST(WholeFilesOnAFullDisk, AFailedWriteBehindFailsTheFile) {
   EXPECT_EQ(disk.names(), std::vector<std::string>{"DD1.REF"});
 }
 
-}  // namespace
-
 // An output that its caller takes only once committed, handed to the program already open: its
 // bytes are written behind too, in order, and a disk that fills fails it the same way.
 TEST(AttachedOutputs, SeenWhenCommittedAreWrittenBehind) {
@@ -315,3 +313,5 @@ TEST(AttachedOutputs, SeenWhenCommittedAreWrittenBehind) {
     fs::remove(disk / "out.txt");
   }
 }
+
+}  // namespace
