@@ -145,8 +145,12 @@ CompareOutcome compare_files(const CompareCommand& command, const Context& conte
       outcome.trouble = Trouble{{}, std::strerror(errno)};
       return outcome;
     }
-    pc.dos.attach(OlderName, older_copy.release());
-    pc.dos.attach(NewerName, newer_copy.release());
+    // Both inputs are read ahead, by one thread: the run's own thread then works on one while
+    // the kernel copies the next blocks of both.
+    pc.dos.attach(OlderName, older_copy.release(), {}, pc::Dos::Seen::AsWritten,
+                  pc::Dos::Reading::Ahead);
+    pc.dos.attach(NewerName, newer_copy.release(), {}, pc::Dos::Seen::AsWritten,
+                  pc::Dos::Reading::Ahead);
     // A named report is put in place only after the run committed it.
     if (!formatted) {
       pc.dos.attach(ReportName, report_copy.release(), report->path,

@@ -50,8 +50,12 @@ Dos::Dos(Video& video, Frontend& frontend, std::string current_directory)
 }
 
 Dos::~Dos() {
-  // The writes behind end first: they use the descriptors and start flushes.
-  for (OpenFile& file : handles_) file.behind.reset();
+  // The writes behind and the reads ahead end first: they use the descriptors (and the
+  // writes start flushes).
+  for (OpenFile& file : handles_) {
+    file.behind.reset();
+    file.ahead.reset();
+  }
   for (const OpenFile& file : handles_) {
     // A whole file's own end closes it, and leaves what its name stood for as it was.
     if (file.fd >= 0 && !file.whole) ::close(file.fd);
@@ -59,8 +63,8 @@ Dos::~Dos() {
   for (const Attached& file : attached_) ::close(file.fd);
 }
 
-void Dos::attach(std::string name, int fd, std::string directory_of, Seen seen) {
-  attached_.push_back(Attached{std::move(name), fd, std::move(directory_of), seen});
+void Dos::attach(std::string name, int fd, std::string directory_of, Seen seen, Reading reading) {
+  attached_.push_back(Attached{std::move(name), fd, std::move(directory_of), seen, reading});
 }
 
 const Dos::Attached* Dos::attached(std::string_view name) const {
@@ -88,6 +92,7 @@ DosResult<Handle> Dos::open_attached(const Attached& file, DosCall call,
   const auto taken = take_handle(fd, file.directory_of, file.name);
   if (taken && call == DosCall::Open) {
     handles_[taken.value].size_opened = static_cast<std::uint64_t>(info.st_size);
+    handles_[taken.value].ahead_wanted = file.reading == Reading::Ahead;
   }
   if (taken && call == DosCall::Create) {
     handles_[taken.value].behind_allowed = file.seen == Seen::WhenCommitted;
@@ -229,16 +234,42 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
   if (faults_.next_fails(DosCall::Read)) {
     return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, InjectedReadError));
   }
-  (void)settled(handles_[handle]);
+  OpenFile& file = handles_[handle];
+  (void)settled(file);
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
+  if (file.ahead_wanted && file.size_opened) {
+    // A small file takes a read or two: it is read when asked.
+    file.ahead_wanted = false;
+    struct stat info {};
+    if (*file.size_opened > ReadAhead::BlockBytes && ::fstat(fd, &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+      file.ahead = std::make_unique<ReadAhead::Reader>(read_ahead_, fd);
+    }
+  }
   std::size_t got = 0;
+  if (file.ahead) {
+    // The position stays the descriptor's, which every handle of the file shares and which
+    // tells others how far the reading is.
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
+    const ReadAhead::Got read = file.ahead->read(static_cast<std::uint64_t>(at), buffer);
+    if (read.error != 0) {
+      return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, read.error));
+    }
+    if (read.count > 0 && ::lseek(fd, at + static_cast<off_t>(read.count), SEEK_SET) < 0) {
+      return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
+    }
+    if (read.count == buffer.size()) return {static_cast<std::uint16_t>(read.count), 0};
+    // At the end as it was read: read(2) finds it again, and whether the file lost bytes.
+    got = read.count;
+  }
   while (got < buffer.size()) {
     const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
     if (n == 0) {
       // The end: a file shorter now than when it was opened lost bytes that were not read.
-      const std::optional<std::uint64_t>& then = handles_[handle].size_opened;
+      const std::optional<std::uint64_t>& then = file.size_opened;
       const std::optional<std::uint64_t> now = size_of(fd);
       if (then && (!now || *now < *then)) {
         return Result::failure(

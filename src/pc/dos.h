@@ -19,6 +19,7 @@
 #include "pc/faults.h"
 #include "pc/frontend.h"
 #include "pc/host_files.h"
+#include "pc/read_ahead.h"
 #include "pc/replacing_file.h"
 #include "pc/video.h"
 #include "pc/write_behind.h"
@@ -147,8 +148,14 @@ class Dos {
   // committed it (Seen::WhenCommitted) has its bytes written behind the program, as
   // create_whole's are, with the same way of telling a failure: the short count of a later
   // write, then the commit's failure.
+  // A large input read ahead (Reading::Ahead) is read by a thread of the Dos in blocks ahead
+  // of the program (read_ahead.h); worth it where the program's thread has the processor to
+  // itself otherwise, as a comparison's two inputs do, and not where a file written behind
+  // takes as much work as the reading.
   enum class Seen : std::uint8_t { AsWritten, WhenCommitted };
-  void attach(std::string name, int fd, std::string directory_of = {}, Seen seen = Seen::AsWritten);
+  enum class Reading : std::uint8_t { WhenAsked, Ahead };
+  void attach(std::string name, int fd, std::string directory_of = {}, Seen seen = Seen::AsWritten,
+              Reading reading = Reading::WhenAsked);
 
   // The host path a DOS name stands for, or nothing when the drive or a folder is missing.
   std::optional<std::string> host_path(std::string_view name) const;
@@ -169,6 +176,9 @@ class Dos {
     // Of a file opened for reading: its size then. A file shorter than that when its end is
     // read was truncated meanwhile, and not read whole.
     std::optional<std::uint64_t> size_opened;
+    // One attached to be read ahead, when large, from its first read on.
+    bool ahead_wanted = false;
+    std::unique_ptr<ReadAhead::Reader> ahead;
     // A file made by create_whole, which owns the descriptor and puts the file in place.
     std::optional<ReplacingFile> whole;
     // Writes a whole file's bytes on a thread while the program goes on (from its first
@@ -184,6 +194,7 @@ class Dos {
     int fd = -1;
     std::string directory_of;
     Seen seen = Seen::AsWritten;
+    Reading reading = Reading::WhenAsked;
   };
   int host_fd(Handle handle) const;
   // Waits for the bytes written behind to the file (if any); the errno of the first of those
@@ -205,6 +216,8 @@ class Dos {
   Video& video_;
   Frontend& frontend_;
   std::string current_directory_;
+  // Before the handles: their readers end first.
+  ReadAhead read_ahead_;
   std::array<OpenFile, 20> handles_{};
   std::uint64_t opened_ = 0;  // files opened so far: the next one's serial
   std::array<std::uint8_t, 256> prefix_{};
