@@ -238,10 +238,9 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
   (void)settled(file);
   if (buffer.size() > 0xFFFF) buffer = buffer.first(0xFFFF);
   if (file.ahead_wanted && file.size_opened) {
-    // A small file takes a read or two: it is read when asked.
     file.ahead_wanted = false;
     struct stat info {};
-    if (*file.size_opened > ReadAhead::BlockBytes && ::fstat(fd, &info) == 0 &&
+    if (*file.size_opened > ReadAhead::WorthBytes && ::fstat(fd, &info) == 0 &&
         S_ISREG(info.st_mode)) {
       file.ahead = std::make_unique<ReadAhead::Reader>(read_ahead_, fd);
     }

@@ -36,6 +36,9 @@ class ReadAhead {
   };
 
   static constexpr std::size_t BlockBytes = 256 << 10;
+  // A smaller file is read in a few reads, which cost less than starting the thread and its
+  // blocks.
+  static constexpr std::uint64_t WorthBytes = 4 << 20;
 
   // One file read ahead (with pread: the descriptor's position is the caller's), which must
   // stay open until the reader ends.

@@ -12,6 +12,8 @@
 #include "commands/no_keys.h"
 #include "commands/unattended.h"
 #include "listing_pair.h"
+#include "one_shot_rig.h"
+#include "pc/read_ahead.h"
 #include "support/screen.h"
 #include "support/temp_dir.h"
 
@@ -170,6 +172,23 @@ TEST(RecordedPages, GiveTheDrawnReportsWhereOnlyTheScreenTellsThem) {
   dir.write("DD1.REF", older.substr(older.find("Directory of C:")));
   dir.write("DD2.REF", newer.substr(newer.find("Directory of C:")));
   expect_drawn_reports(dir, "odd lines from the first page on", false);
+}
+
+// The command line reads its two inputs ahead of the run; the runs above open them by name and
+// read them when asked. The reports are the same bytes, on files large enough to be read ahead.
+TEST(RecordedPages, InputsReadAheadGiveTheSameReports) {
+  test::TempDir dir;
+  write_shape(dir, {.files = 110000, .changed = 0.3});
+  ASSERT_GT(fs::file_size(dir / "DD1.REF"), pc::ReadAhead::WorthBytes);
+  const std::pair<::Run, const char*> commands[] = {
+      {Runs[1], "new"}, {Runs[3], "missing"}, {Runs[4], "changed"}};
+  for (const auto& [run, command] : commands) {
+    SCOPED_TRACE(command);
+    const Outcome asked = compare(dir, run, false, 4 * 1024 * 1024 - 1024);
+    const test::Shot shot = test::run_shot(dir, {command, "DD1.REF", "DD2.REF", "-o", "AHEAD.TXT"});
+    EXPECT_EQ(shot.status, 1) << shot.err;
+    EXPECT_TRUE(dir.read("AHEAD.TXT") == asked.report);
+  }
 }
 
 }  // namespace

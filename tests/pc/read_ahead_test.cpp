@@ -68,9 +68,10 @@ struct ReadAheadTest : ::testing::Test {
 };
 
 TEST_F(ReadAheadTest, GivesTheFileWhereverItIsReadAndKeepsThePositionInTheDescriptor) {
-  // Sizes read when asked, and those read ahead, around a block and over many.
-  for (const std::size_t size : {std::size_t{1}, std::size_t{Piece}, pc::ReadAhead::BlockBytes,
-                                 pc::ReadAhead::BlockBytes + 1, std::size_t{3 << 20} + 17}) {
+  // Sizes read when asked, and those read ahead: at the least, a block beside it, and many.
+  constexpr std::size_t Least = pc::ReadAhead::WorthBytes + 1;
+  for (const std::size_t size : {std::size_t{1}, std::size_t{Piece}, Least - 1, Least,
+                                 Least + pc::ReadAhead::BlockBytes, std::size_t{9 << 20} + 17}) {
     SCOPED_TRACE(size);
     const std::string text = patterned(size);
     const std::string name = "BIG" + std::to_string(size);
@@ -93,8 +94,8 @@ TEST_F(ReadAheadTest, GivesTheFileWhereverItIsReadAndKeepsThePositionInTheDescri
 
 // Two files read by turns, as a comparison reads its two: each gets its own bytes.
 TEST_F(ReadAheadTest, FilesReadByTurnsEachGiveTheirOwn) {
-  const std::string older = patterned(2 << 20);
-  const std::string newer = patterned((3 << 20) + 5).substr(7);
+  const std::string older = patterned(5 << 20);
+  const std::string newer = patterned((6 << 20) + 5).substr(7);
   dir.write("DD1.REF", older);
   dir.write("DD2.REF", newer);
   const pc::Handle one = opened_ahead("DD1.REF");
@@ -117,7 +118,7 @@ TEST_F(ReadAheadTest, FilesReadByTurnsEachGiveTheirOwn) {
 // Two handles of one attached descriptor share its position, as a shell's redirection would,
 // the second opened after the first was read ahead.
 TEST_F(ReadAheadTest, HandlesOfOneDescriptorShareItsPosition) {
-  const std::string text = patterned(1 << 20);
+  const std::string text = patterned(5 << 20);
   dir.write("snapshot", text);
   const pc::Handle first = opened_ahead("snapshot");
   const auto second = pc.dos.open("snapshot");
@@ -129,7 +130,7 @@ TEST_F(ReadAheadTest, HandlesOfOneDescriptorShareItsPosition) {
 }
 
 TEST_F(ReadAheadTest, AFileThatGrowsIsReadToItsNewEnd) {
-  const std::string text = patterned(1 << 20);
+  const std::string text = patterned(5 << 20);
   dir.write("GROWS.LST", text);
   const pc::Handle handle = opened_ahead("GROWS.LST");
   const std::string more = patterned(100'000);
@@ -143,9 +144,9 @@ TEST_F(ReadAheadTest, AFileThatGrowsIsReadToItsNewEnd) {
 // Cut to nothing, inside a block read ahead, near its end and far behind the reading: a read
 // fails with EIO every time.
 TEST_F(ReadAheadTest, AFileCutShortWhileReadIsAReadError) {
-  const std::size_t size = (3 << 20) + 1000;
+  const std::size_t size = (6 << 20) + 1000;
   for (const std::size_t cut :
-       {std::size_t{0}, std::size_t{200'000}, size - 500, std::size_t{(2 << 20) + 123}}) {
+       {std::size_t{0}, std::size_t{200'000}, size - 500, std::size_t{(4 << 20) + 123}}) {
     SCOPED_TRACE(cut);
     const std::string name = "CUT" + std::to_string(cut);
     dir.write(name, patterned(size));
