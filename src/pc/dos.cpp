@@ -259,7 +259,8 @@ DosResult<std::uint16_t> Dos::read(Handle handle, std::span<std::uint8_t> buffer
       return Result::failure(failed(DosCall::Read, handle, dos_error::ReadFault, errno));
     }
     if (read.count == buffer.size()) return {static_cast<std::uint16_t>(read.count), 0};
-    // At the end as it was read: read(2) finds it again, and whether the file lost bytes.
+    // At the end as it was read: read(2) reads on (a file that grew) or finds the end again,
+    // and whether the file lost bytes.
     got = read.count;
   }
   while (got < buffer.size()) {

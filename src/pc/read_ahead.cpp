@@ -48,7 +48,6 @@ void ReadAhead::restart(File& file, std::uint64_t offset) {
 ReadAhead::Got ReadAhead::Reader::read(std::uint64_t offset, std::span<std::uint8_t> to) {
   Got got;
   File& file = *file_;
-  bool read_on = false;  // the end was read again, for a file that grew since
   std::unique_lock lock(pool_.mutex_);
   while (got.count < to.size()) {
     const std::uint64_t at = offset + got.count;
@@ -65,13 +64,7 @@ ReadAhead::Got ReadAhead::Reader::read(std::uint64_t offset, std::span<std::uint
       break;
     }
     const std::size_t within = static_cast<std::size_t>(at - file.start);
-    if (within >= front.size) {
-      if (got.count > 0 || read_on) break;  // the end, as the file was read
-      read_on = true;
-      restart(file, at);
-      pool_.changed_.notify_all();
-      continue;
-    }
+    if (within >= front.size) break;  // the end, as the file was read
     const std::size_t count = std::min(front.size - within, to.size() - got.count);
     // The thread leaves a block alone while it is ready.
     lock.unlock();

@@ -4,8 +4,9 @@
 // and the program are two busy threads, which two processors run side by side.
 //
 // Each file's blocks are read in order from where the program reads; a read anywhere else
-// starts the reading there again. Where the file ended for the reads, a read there reads on,
-// so that a file that grows is read to its new end, as read(2) would.
+// starts the reading there again. A read gives fewer bytes only at the end the file had when
+// its block was read: what lies beyond (a file that grew, or one cut short) is the caller's to
+// find with read(2).
 #pragma once
 
 #include <array>
@@ -49,7 +50,7 @@ class ReadAhead {
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     // The bytes from `offset` on into `to`: all it holds, fewer only at the end the file had
-    // when it was read.
+    // when its block was read.
     Got read(std::uint64_t offset, std::span<std::uint8_t> to);
 
    private:
